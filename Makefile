@@ -1,0 +1,31 @@
+# The two everyday commands: `make play` and `make test`. Both install what is missing first.
+JOBS ?= $(shell nproc)
+OUTPOST_ARGS ?=
+
+.PHONY: setup play test bench format fuzz check-content
+
+setup:
+	@bash tools/setup.sh
+
+play: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	./build/release/app/outpost $(OUTPOST_ARGS)
+
+test: setup
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+bench: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+fuzz: setup
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	./build/fuzz/tests/fuzz/fuzz_content_loader -max_total_time=300 build/fuzz/fuzz-corpus tests/fuzz/corpus
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format-19 -i

@@ -1,0 +1,56 @@
+// The outpost program: runs the game headless on a virtual clock.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+#include "engine/core/log.h"
+#include "engine/core/storage.h"
+#include "engine/core/world.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Outpost: a single-player 3D shooting game, run headless on a virtual clock."};
+  std::string dataDir = engine::DataFolder::DefaultPath();
+  std::uint64_t seed = 1;
+  int frameRate = 60;
+  double seconds = 20.0;
+  std::string logLevel = "info";
+  app.add_option("--data-dir", dataDir, "Folder for the save record, stored settings and event logs")
+      ->capture_default_str();
+  app.add_option("--seed", seed, "Seed of the game's random source")->capture_default_str();
+  app.add_option("--frame-rate", frameRate, "Frames per simulated second")
+      ->check(CLI::Range(1, 1000))
+      ->capture_default_str();
+  app.add_option("--seconds", seconds, "Simulated seconds to run")
+      ->check(CLI::Range(0.0, 86400.0))
+      ->capture_default_str();
+  app.add_option("--log-level", logLevel, "Lowest log level printed: info, warning, error or off")
+      ->check(CLI::IsMember({"info", "warning", "error", "off"}))
+      ->capture_default_str();
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    return e.get_exit_code() == 0 ? code : 2;
+  }
+
+  engine::LogLevel level = engine::LogLevel::Info;
+  engine::ParseLogLevel(logLevel, level);
+  engine::Log::SetConsoleLevel(level);
+  engine::DataFolder::SetPath(dataDir);
+
+  engine::VirtualClock clock;
+  engine::World world(&clock);
+  world.random().Seed(seed);
+  world.RegisterScene(0, "Map", [](engine::World&) { return true; });
+  if (!world.LoadSceneNow(0)) return 1;
+  const double frame = 1.0 / frameRate;
+  const auto frames = static_cast<std::uint64_t>(seconds * frameRate + 0.5);
+  for (std::uint64_t i = 0; i < frames; ++i) {
+    clock.Advance(frame);
+    world.RunFrame();
+  }
+  world.Quit();
+  engine::Settings::Save();
+  engine::Log::Info("Ran " + std::to_string(frames) + " frames (" + std::to_string(seconds) + " s).");
+  return 0;
+}

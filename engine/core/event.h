@@ -1,0 +1,112 @@
+#pragma once
+// Multicast events. Add appends (duplicates allowed); Remove by (subscriber, operation) takes one
+// occurrence; Raise walks the handlers present when it starts, in subscription order, skipping
+// those removed or whose subscriber was destroyed meanwhile. No allocation when raised.
+#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace engine {
+
+template <class... Args>
+class Event {
+ public:
+  // A member function of a scene object or component.
+  template <class C, class B>
+    requires std::is_base_of_v<B, C>
+  void Add(C* subscriber, void (B::*op)(Args...)) {
+    handlers_.push_back(std::make_unique<Handler>(
+        Handler{Key(op), subscriber->Id(), true, false,
+                [subscriber, op](Args... a) { (static_cast<B*>(subscriber)->*op)(std::forward<Args>(a)...); }}));
+  }
+  template <class C, class B>
+    requires std::is_base_of_v<B, C>
+  void Remove(C* subscriber, void (B::*op)(Args...)) {
+    RemoveKey(Key(op), subscriber->Id());
+  }
+  template <class C, class B>
+    requires std::is_base_of_v<B, C>
+  bool Has(C* subscriber, void (B::*op)(Args...)) const {
+    return Find(Key(op), subscriber->Id()) != handlers_.size();
+  }
+
+  // A plain function; `token` identifies it for removal (any stable address, e.g. a static).
+  void Add(const void* token, std::function<void(Args...)> fn) {
+    handlers_.push_back(std::make_unique<Handler>(Handler{TokenKey(token), ObjectId{}, false, false, std::move(fn)}));
+  }
+  void Remove(const void* token) { RemoveKey(TokenKey(token), ObjectId{}); }
+  bool Has(const void* token) const { return Find(TokenKey(token), ObjectId{}) != handlers_.size(); }
+
+  bool HasHandlers() const {
+    for (const auto& h : handlers_)
+      if (!h->removed && (!h->owned || Object::Find(h->owner))) return true;
+    return false;
+  }
+  void Clear() {
+    for (auto& h : handlers_) h->removed = true;
+    Compact();
+  }
+
+  void Raise(Args... args) {
+    ++raising_;
+    const std::size_t n = handlers_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      // Held by pointer: a handler may add to this event and move the vector.
+      Handler* h = handlers_[i].get();
+      if (h->removed) continue;
+      if (h->owned && !Object::Find(h->owner)) continue;
+      h->fn(args...);
+    }
+    --raising_;
+    Compact();
+  }
+
+ private:
+  using KeyBytes = std::array<unsigned char, 16>;
+  struct Handler {
+    KeyBytes key;
+    ObjectId owner;
+    bool owned;
+    bool removed;
+    std::function<void(Args...)> fn;
+  };
+
+  template <class M>
+  static KeyBytes Key(M op) {
+    static_assert(sizeof(M) <= sizeof(KeyBytes));
+    KeyBytes k{};
+    std::memcpy(k.data(), &op, sizeof(M));
+    return k;
+  }
+  static KeyBytes TokenKey(const void* token) {
+    KeyBytes k{};
+    std::memcpy(k.data(), &token, sizeof(token));
+    k[15] = 0xA5;  // never equal to a member-function key of the same bits
+    return k;
+  }
+  std::size_t Find(const KeyBytes& key, ObjectId owner) const {
+    for (std::size_t i = 0; i < handlers_.size(); ++i)
+      if (!handlers_[i]->removed && handlers_[i]->key == key && handlers_[i]->owner == owner) return i;
+    return handlers_.size();
+  }
+  void RemoveKey(const KeyBytes& key, ObjectId owner) {
+    std::size_t i = Find(key, owner);
+    if (i == handlers_.size()) return;
+    handlers_[i]->removed = true;
+    Compact();
+  }
+  void Compact() {
+    if (raising_ > 0) return;
+    std::erase_if(handlers_, [](const std::unique_ptr<Handler>& h) { return h->removed; });
+  }
+
+  std::vector<std::unique_ptr<Handler>> handlers_;
+  int raising_ = 0;
+};
+
+}  // namespace engine

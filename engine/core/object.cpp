@@ -1,0 +1,56 @@
+#include "engine/core/object.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Slot {
+  Object* object = nullptr;
+  std::uint32_t generation = 0;
+};
+
+// Slot 0 is never used, so the zero id is none.
+struct ObjectTable {
+  std::vector<Slot> slots{Slot{}};
+  std::vector<std::uint32_t> freeSlots;
+};
+
+ObjectTable& Table() {
+  static ObjectTable table;
+  return table;
+}
+
+}  // namespace
+
+Object::Object() {
+  ObjectTable& t = Table();
+  std::uint32_t index;
+  if (!t.freeSlots.empty()) {
+    index = t.freeSlots.back();
+    t.freeSlots.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(t.slots.size());
+    t.slots.push_back({});
+  }
+  Slot& s = t.slots[index];
+  s.object = this;
+  ++s.generation;
+  id_ = {index, s.generation};
+}
+
+Object::~Object() {
+  ObjectTable& t = Table();
+  t.slots[id_.index].object = nullptr;
+  t.freeSlots.push_back(id_.index);
+}
+
+Object* Object::Find(ObjectId id) {
+  if (id.index == 0) return nullptr;
+  ObjectTable& t = Table();
+  if (id.index >= t.slots.size()) return nullptr;
+  const Slot& s = t.slots[id.index];
+  return s.generation == id.generation ? s.object : nullptr;
+}
+
+}  // namespace engine

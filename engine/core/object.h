@@ -1,0 +1,80 @@
+#pragma once
+// Identity of engine objects (scene objects and components) and the weak reference `Ref<T>`.
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+// Raised when game code reaches through an empty or destroyed reference. The engine catches it at
+// the boundary of every call it makes into game code, logs it and goes on with the frame.
+class NullReferenceError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A slot index plus a generation: a stale id never finds the object that later reuses its slot.
+struct ObjectId {
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;
+  bool IsNone() const { return index == 0; }
+  friend bool operator==(ObjectId, ObjectId) = default;
+};
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  ObjectId Id() const { return id_; }
+
+  // The live object behind an id, or null once it is destroyed (or for the none id).
+  static Object* Find(ObjectId id);
+
+ private:
+  ObjectId id_;
+};
+
+// Weak reference to an object or component. Empty and destroyed both read as none.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* object) : id_(object ? static_cast<const Object*>(object)->Id() : ObjectId{}) {}
+  template <class U>
+    requires std::is_base_of_v<T, U>
+  Ref(const Ref<U>& other) : Ref(other.Get()) {}
+
+  T* Get() const {
+    Object* o = Object::Find(id_);
+    return o ? static_cast<T*>(o) : nullptr;
+  }
+  // Reaching through none raises NullReferenceError.
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool IsNone() const { return Get() == nullptr; }
+
+  ObjectId Id() const { return id_; }
+  void Reset() { id_ = {}; }
+
+  // Identity comparison; two references to destroyed objects both compare equal to none.
+  friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+  friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
+  friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+
+ private:
+  T* Checked() const {
+    T* p = Get();
+    if (!p) throw NullReferenceError("reference to a missing or destroyed object");
+    return p;
+  }
+  ObjectId id_;
+};
+
+}  // namespace engine

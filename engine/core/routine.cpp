@@ -1,0 +1,315 @@
+#include "engine/core/routine.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (handle_) handle_.destroy();
+    handle_ = std::exchange(o.handle_, {});
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+void Routine::promise_type::unhandled_exception() {
+  World& w = World::Current();
+  const Component* owner = nullptr;
+  if (auto it = w.routines_.find(id); it != w.routines_.end())
+    owner = static_cast<const Component*>(Object::Find(it->second->owner));
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    w.ReportError(owner, "a timed routine", e.what());
+  } catch (...) {
+    w.ReportError(owner, "a timed routine", "unknown exception");
+  }
+  wait = WaitKind::None;  // the routine ends at its final suspend
+}
+
+bool RoutineHandle::Running() const { return id_ != 0 && World::HasCurrent() && World::Current().RoutineRunning(id_); }
+
+namespace detail {
+
+bool WaitAwaiter::await_ready() const noexcept { return false; }
+
+void WaitAwaiter::await_suspend(Routine::Handle h) {
+  World& w = World::Current();
+  auto& p = h.promise();
+  p.wait = kind_;
+  switch (kind_) {
+    case WaitKind::GameSeconds:
+      p.until = w.time().time + seconds_;
+      p.frame = w.time().frameCount;
+      break;
+    case WaitKind::RealSeconds:
+      p.until = w.clock().Now() + seconds_;
+      p.frame = w.time().frameCount;
+      break;
+    case WaitKind::NextFrame:
+    case WaitKind::EndOfFrame:
+      p.frame = w.time().frameCount;
+      break;
+    case WaitKind::Until:
+      p.predicate = std::move(predicate_);
+      break;
+    default:
+      break;
+  }
+}
+
+bool ChildAwaiter::await_ready() {
+  // The child's first segment runs inside the wait; a child that ends without suspending lets
+  // the parent go on directly.
+  return false;
+}
+
+bool ChildAwaiter::await_suspend(Routine::Handle h) {
+  World& w = World::Current();
+  bool finished = false;
+  w.StartChild(h, std::move(child_), childId_, finished);
+  if (finished) return false;  // the parent goes on at once, no suspension
+  auto& p = h.promise();
+  p.wait = WaitKind::Child;
+  p.child = childId_;
+  return true;
+}
+
+}  // namespace detail
+
+detail::WaitAwaiter WaitGameSeconds(float seconds) { return detail::WaitAwaiter(WaitKind::GameSeconds, seconds); }
+detail::WaitAwaiter WaitRealSeconds(float seconds) { return detail::WaitAwaiter(WaitKind::RealSeconds, seconds); }
+detail::WaitAwaiter NextFrame() { return detail::WaitAwaiter(WaitKind::NextFrame, 0); }
+detail::WaitAwaiter EndOfFrame() { return detail::WaitAwaiter(WaitKind::EndOfFrame, 0); }
+detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) { return detail::WaitAwaiter(std::move(predicate)); }
+detail::ChildAwaiter RunChild(Routine child) { return detail::ChildAwaiter(std::move(child)); }
+
+// ---------------------------------------------------------------- scheduling in the world
+
+RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
+  if (!routine.Valid()) return {};
+  if (!owner.gameObject().ActiveInHierarchy() || owner.destroyed_) {
+    Log::Warning("Routine not started: " + owner.Describe() + " is inactive.");
+    return {};
+  }
+  auto rec = std::make_unique<RoutineRecord>();
+  rec->id = nextRoutineId_++;
+  rec->handle = routine.Release();
+  rec->handle.promise().id = rec->id;
+  rec->owner = owner.Id();
+  std::uint64_t id = rec->id;
+  RoutineRecord* r = rec.get();
+  routines_.emplace(id, std::move(rec));
+  // First segment runs now.
+  if (!ResumeRoutine(*r)) FinishRoutine(id);
+  return RoutineHandle(id);
+}
+
+void World::StartChild(Routine::Handle parent, Routine child, std::uint64_t& childId, bool& finished) {
+  finished = true;
+  if (!child.Valid()) return;
+  RoutineRecord* parentRec = FindRoutine(parent.promise().id);
+  auto rec = std::make_unique<RoutineRecord>();
+  rec->id = nextRoutineId_++;
+  rec->handle = child.Release();
+  rec->handle.promise().id = rec->id;
+  rec->owner = parentRec ? parentRec->owner : ObjectId{};
+  rec->isChild = true;
+  rec->parent = parent.promise().id;
+  childId = rec->id;
+  RoutineRecord* r = rec.get();
+  routines_.emplace(childId, std::move(rec));
+  if (!ResumeRoutine(*r)) {
+    FinishRoutine(childId);
+    finished = true;
+  } else {
+    finished = false;
+  }
+}
+
+World::RoutineRecord* World::FindRoutine(std::uint64_t id) {
+  auto it = routines_.find(id);
+  return it == routines_.end() ? nullptr : it->second.get();
+}
+
+bool World::RoutineRunning(std::uint64_t id) const {
+  auto it = routines_.find(id);
+  return it != routines_.end() && !it->second->killed;
+}
+
+std::size_t World::RunningRoutineCount() const {
+  std::size_t n = 0;
+  for (auto& [_, r] : routines_) n += r->killed ? 0 : 1;
+  return n;
+}
+
+bool World::ResumeRoutine(RoutineRecord& r) {
+  if (r.killed) return false;
+  auto* owner = static_cast<Component*>(Object::Find(r.owner));
+  if (!owner || owner->destroyed_ || !owner->owner_->activeInHierarchy_) return false;
+  r.running = true;
+  Routine::Handle h = r.handle;
+  std::uint64_t id = r.id;
+  h.promise().wait = WaitKind::None;
+  h.resume();
+  // The record may have moved (routines started inside); find it again.
+  RoutineRecord* again = FindRoutine(id);
+  if (!again) return false;
+  again->running = false;
+  return !again->killed && !h.done();
+}
+
+void World::FinishRoutine(std::uint64_t id) {
+  auto it = routines_.find(id);
+  if (it == routines_.end()) return;
+  RoutineRecord& r = *it->second;
+  if (r.running) {
+    r.killed = true;  // destroyed once its current step returns
+    return;
+  }
+  std::uint64_t parent = r.isChild ? r.parent : 0;
+  bool completed = r.handle && r.handle.done() && !r.killed;
+  if (r.handle) r.handle.destroy();
+  routines_.erase(it);
+  if (parent && completed) {
+    // The parent waiting on this child may go on in this same pass.
+    if (RoutineRecord* p = FindRoutine(parent); p && p->handle.promise().wait == WaitKind::Child) {
+      p->handle.promise().wait = WaitKind::None;
+      p->handle.promise().child = 0;
+    }
+  }
+}
+
+void World::StopRoutine(RoutineHandle handle) {
+  if (handle.IsNone()) return;
+  // Stopping a parent stops the child it waits on.
+  std::vector<std::uint64_t> ids{handle.Id()};
+  while (!ids.empty()) {
+    std::uint64_t id = ids.back();
+    ids.pop_back();
+    RoutineRecord* r = FindRoutine(id);
+    if (!r) continue;
+    if (r->handle.promise().wait == WaitKind::Child) ids.push_back(r->handle.promise().child);
+    r->killed = true;
+    FinishRoutine(id);
+  }
+}
+
+void World::StopRoutinesOf(const Component& owner) {
+  std::vector<std::uint64_t> ids;
+  for (auto& [id, r] : routines_)
+    if (r->owner == owner.Id()) ids.push_back(id);
+  for (std::uint64_t id : ids) {
+    if (RoutineRecord* r = FindRoutine(id)) {
+      r->killed = true;
+      FinishRoutine(id);
+    }
+  }
+}
+
+bool World::WaitSatisfied(const Routine::promise_type& p, bool endOfFrame) const {
+  switch (p.wait) {
+    case WaitKind::None:
+      return !endOfFrame;
+    case WaitKind::GameSeconds:
+      return !endOfFrame && time_.frameCount > p.frame && time_.time >= p.until;
+    case WaitKind::RealSeconds:
+      return !endOfFrame && time_.frameCount > p.frame && clock_->Now() >= p.until;
+    case WaitKind::NextFrame:
+      return !endOfFrame && time_.frameCount > p.frame;
+    case WaitKind::EndOfFrame:
+      return endOfFrame;
+    case WaitKind::Until:
+      return !endOfFrame && p.predicate && p.predicate();
+    case WaitKind::Child:
+      return false;
+  }
+  return false;
+}
+
+void World::RunRoutines(bool endOfFrame) {
+  // Routines started during this pass wait for the next one. A finished child may free its parent
+  // within the same pass, so keep going until nothing more is due.
+  std::vector<std::uint64_t> due;
+  for (int round = 0; round < 64; ++round) {
+    due.clear();
+    for (auto& [rid, r] : routines_) {
+      if (r->killed || r->running) continue;
+      auto& p = r->handle.promise();
+      bool ok = false;
+      try {
+        ok = WaitSatisfied(p, endOfFrame);
+      } catch (const std::exception& e) {
+        ReportError(static_cast<const Component*>(Object::Find(r->owner)), "a routine's wait condition", e.what());
+        r->killed = true;
+      }
+      if (ok) due.push_back(rid);
+    }
+    if (due.empty()) break;
+    for (std::uint64_t id : due) {
+      RoutineRecord* r = FindRoutine(id);
+      if (!r || r->killed) continue;
+      if (!ResumeRoutine(*r)) FinishRoutine(id);
+    }
+    // Only freed parents (wait None) need another round; everything else waits for next frame.
+    bool freed = false;
+    for (auto& [rid, r] : routines_)
+      if (!r->killed && !r->running && r->handle.promise().wait == WaitKind::None) freed = true;
+    if (!freed) break;
+  }
+  // Drop records of killed routines.
+  std::vector<std::uint64_t> dead;
+  for (auto& [rid, r] : routines_)
+    if (r->killed && !r->running) dead.push_back(rid);
+  for (std::uint64_t id : dead) FinishRoutine(id);
+}
+
+// ---------------------------------------------------------------- named delayed calls
+
+void World::ScheduleInvoke(Component& owner, std::string operation, float delay) {
+  if (!owner.Type().FindOperation(operation)) {
+    Log::Error("Delayed call '" + operation + "' is not an operation of " + owner.TypeName() + ".");
+    return;
+  }
+  invokes_.push_back({owner.Id(), std::move(operation), time_.time + std::max(0.0f, delay), nextSequence_++});
+}
+
+void World::CancelInvokes(const Component& owner, std::string_view operation) {
+  std::erase_if(invokes_, [&](const InvokeRecord& r) {
+    return r.owner == owner.Id() && (operation.empty() || r.operation == operation);
+  });
+}
+
+bool World::HasInvoke(const Component& owner, std::string_view operation) const {
+  return std::any_of(invokes_.begin(), invokes_.end(), [&](const InvokeRecord& r) {
+    return r.owner == owner.Id() && (operation.empty() || r.operation == operation);
+  });
+}
+
+void World::RunInvokes() {
+  if (invokes_.empty()) return;
+  std::vector<InvokeRecord> due;
+  std::erase_if(invokes_, [&](const InvokeRecord& r) {
+    if (r.due > time_.time) return false;
+    due.push_back(r);
+    return true;
+  });
+  std::stable_sort(due.begin(), due.end(), [](const InvokeRecord& a, const InvokeRecord& b) {
+    return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+  });
+  for (const InvokeRecord& r : due) {
+    auto* c = static_cast<Component*>(Object::Find(r.owner));
+    if (!c || c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
+    if (const OperationInfo* op = c->Type().FindOperation(r.operation)) Guard(c, r.operation.c_str(), [&] { op->call(*c, 0); });
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,691 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+World* gCurrent = nullptr;
+constexpr int kAsyncLoadFrames = 3;  // frames an asynchronous load takes to reach 0.9
+}  // namespace
+
+World::World(const Clock* clock) : clock_(clock), activeScene_(std::make_unique<Scene>()) {
+  if (!clock_) {
+    ownClock_ = std::make_unique<VirtualClock>();
+    clock_ = ownClock_.get();
+  }
+  keptScene_.name_ = "KeptAcrossLoads";
+  templateScene_.name_ = "Templates";
+  previousCurrent_ = gCurrent;
+  gCurrent = this;
+}
+
+World::~World() {
+  for (System* s : systemOrder_) s->Shutdown();
+  // Tear down without running hooks again when Quit already ran them.
+  for (auto& [_, r] : routines_)
+    if (r->handle) r->handle.destroy();
+  routines_.clear();
+  building_ = true;
+  for (auto& o : objects_) {
+    o->tornDown_ = true;
+    for (auto& c : o->components_) c->destroyed_ = true;
+  }
+  objects_.clear();
+  systems_.clear();
+  if (gCurrent == this) gCurrent = previousCurrent_;
+}
+
+World& World::Current() {
+  if (!gCurrent) throw NullReferenceError("no world is running");
+  return *gCurrent;
+}
+bool World::HasCurrent() { return gCurrent != nullptr; }
+
+// ---------------------------------------------------------------- objects
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+  auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+  SceneObject* o = obj.get();
+  objectIndex_[Key(o->Id())] = objects_.size();
+  objects_.push_back(std::move(obj));
+  if (parent) {
+    o->isTemplate_ = parent->isTemplate_;
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+    o->activeInHierarchy_ = !o->isTemplate_ && parent->activeInHierarchy_;
+  } else {
+    AttachRoot(*o, *activeScene_);
+    o->activeInHierarchy_ = true;
+  }
+  return o;
+}
+
+SceneObject* World::CreateTemplate(std::string name) {
+  auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+  SceneObject* o = obj.get();
+  o->isTemplate_ = true;
+  objectIndex_[Key(o->Id())] = objects_.size();
+  objects_.push_back(std::move(obj));
+  AttachRoot(*o, templateScene_);
+  return o;
+}
+
+void World::AttachRoot(SceneObject& object, Scene& scene) {
+  object.parent_ = nullptr;
+  object.scene_ = &scene;
+  scene.roots_.push_back(&object);
+}
+
+void World::DetachFromParentOrScene(SceneObject& object) {
+  if (object.parent_) {
+    auto& siblings = object.parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+    object.parent_ = nullptr;
+  } else if (object.scene_) {
+    auto& roots = object.scene_->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+    object.scene_ = nullptr;
+  }
+}
+
+SceneObject* World::Clone(const SceneObject& original, SceneObject* parent,
+                          std::unordered_map<std::uint64_t, Object*>& map) {
+  auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, original.name_));
+  SceneObject* o = obj.get();
+  objectIndex_[Key(o->Id())] = objects_.size();
+  objects_.push_back(std::move(obj));
+  map[Key(original.Id())] = o;
+  o->tag_ = original.tag_;
+  o->layer_ = original.layer_;
+  o->activeSelf_ = original.activeSelf_;
+  o->transform_.SetLocalPosition(original.transform_.LocalPosition());
+  o->transform_.SetLocalRotation(original.transform_.LocalRotation());
+  o->transform_.SetLocalScale(original.transform_.LocalScale());
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+  }
+  for (const auto& c : original.components_) {
+    if (c->destroyed_ || !c->type_->create) continue;
+    Component* copy = c->type_->create();
+    copy->owner_ = o;
+    copy->type_ = c->type_;
+    copy->enabled_ = c->enabled_;
+    copy->sequence_ = nextSequence_++;
+    CopyFields(c->type_->fields, static_cast<Component*>(copy), static_cast<const Component*>(c.get()));
+    o->components_.emplace_back(copy);
+    map[Key(c->Id())] = copy;
+  }
+  for (SceneObject* child : original.children_) Clone(*child, o, map);
+  return o;
+}
+
+SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent) {
+  std::unordered_map<std::uint64_t, Object*> map;
+  bool wasBuilding = building_;
+  building_ = true;
+  SceneObject* copy = Clone(original, nullptr, map);
+  building_ = wasBuilding;
+  // References into the original now point into the copy; others are kept.
+  auto remap = [&](ObjectId id) -> Object* {
+    auto it = map.find(Key(id));
+    return it == map.end() ? nullptr : it->second;
+  };
+  std::vector<SceneObject*> stack{copy};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components_) RemapRefs(c->type_->fields, static_cast<Component*>(c.get()), remap);
+    for (SceneObject* ch : o->children_) stack.push_back(ch);
+  }
+  if (parent && parent->isTemplate_) {
+    // Copies into a template stay templates.
+    std::vector<SceneObject*> all{copy};
+    while (!all.empty()) {
+      SceneObject* o = all.back();
+      all.pop_back();
+      o->isTemplate_ = true;
+      for (SceneObject* ch : o->children_) all.push_back(ch);
+    }
+    copy->parent_ = parent;
+    parent->children_.push_back(copy);
+    return copy;
+  }
+  if (parent) {
+    copy->parent_ = parent;
+    parent->children_.push_back(copy);
+  } else {
+    AttachRoot(*copy, *activeScene_);
+  }
+  bool parentActive = parent ? parent->activeInHierarchy_ : true;
+  if (parentActive && copy->activeSelf_ && !building_) {
+    Activate(*copy);
+  } else if (parentActive && copy->activeSelf_) {
+    RefreshActive(*copy, true);
+  }
+  return copy;
+}
+
+SceneObject* World::Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                                SceneObject* parent) {
+  // Place the copy before it wakes, so wake code sees its real position.
+  bool wasActive = original.activeSelf_;
+  const_cast<SceneObject&>(original).activeSelf_ = false;
+  SceneObject* copy = Instantiate(original, parent);
+  const_cast<SceneObject&>(original).activeSelf_ = wasActive;
+  copy->transform_.SetPosition(position);
+  copy->transform_.SetRotation(rotation);
+  if (wasActive) copy->SetActive(true);
+  return copy;
+}
+
+void World::KeepAcrossLoads(SceneObject* object) {
+  if (!object || object->isTemplate_) return;
+  SceneObject& root = object->Root();
+  if (root.scene_ == &keptScene_) return;
+  DetachFromParentOrScene(root);
+  AttachRoot(root, keptScene_);
+}
+
+void World::Destroy(SceneObject* object) {
+  if (!object || object->destroyRequested_ || object->tornDown_) return;
+  object->destroyRequested_ = true;
+  destroyQueue_.push_back(object);
+  if (!inFrame_ && !building_) ProcessDestroys();
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->destroyed_) return;
+  componentDestroyQueue_.push_back(component);
+  if (!inFrame_ && !building_) ProcessDestroys();
+}
+
+void World::ProcessDestroys() {
+  while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+    auto comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : comps) {
+      // The component may have gone with its object already.
+      if (Object::Find(c->Id()) != c || c->destroyed_) continue;
+      DisableComponent(*c);
+      StopRoutinesOf(*c);
+      CancelInvokes(*c, {});
+      c->destroyed_ = true;
+      Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+      RemoveFromHooks(*c);
+      auto& list = c->owner_->components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
+    }
+    auto objs = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (SceneObject* o : objs) {
+      if (Object::Find(o->Id()) != o || o->tornDown_) continue;
+      TearDown(*o);
+    }
+  }
+}
+
+void World::TearDown(SceneObject& root) {
+  // Disable and destroy hooks for the whole subtree, then free it.
+  if (root.activeInHierarchy_) Deactivate(root);
+  std::vector<SceneObject*> order;
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  for (SceneObject* o : order) {
+    o->tornDown_ = true;
+    for (auto& c : o->components_) {
+      StopRoutinesOf(*c);
+      CancelInvokes(*c, {});
+      if (c->destroyed_) continue;
+      c->destroyed_ = true;
+      if (c->woken_) Guard(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+      RemoveFromHooks(*c);
+    }
+  }
+  DetachFromParentOrScene(root);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    SceneObject* o = *it;
+    auto idx = objectIndex_.find(Key(o->Id()));
+    if (idx == objectIndex_.end()) continue;
+    std::size_t i = idx->second;
+    objectIndex_.erase(idx);
+    if (i != objects_.size() - 1) {
+      std::swap(objects_[i], objects_.back());
+      objectIndex_[Key(objects_[i]->Id())] = i;
+    }
+    objects_.pop_back();
+  }
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::RefreshActive(SceneObject& object, bool parentActive) {
+  object.activeInHierarchy_ = parentActive && object.activeSelf_ && !object.isTemplate_;
+  for (SceneObject* c : object.children_) RefreshActive(*c, object.activeInHierarchy_);
+}
+
+void World::Activate(SceneObject& root) {
+  // Parent before children, in child order; each component wakes then enables.
+  root.activeInHierarchy_ = true;
+  for (std::size_t i = 0; i < root.components_.size(); ++i) {
+    if (!root.activeInHierarchy_ || root.tornDown_) return;  // a hook deactivated it again
+    Component* c = root.components_[i].get();
+    if (!c->destroyed_) WakeAndEnable(*c);
+  }
+  for (std::size_t i = 0; i < root.children_.size(); ++i) {
+    if (!root.activeInHierarchy_) return;
+    SceneObject* child = root.children_[i];
+    if (child->activeSelf_ && !child->activeInHierarchy_) Activate(*child);
+  }
+}
+
+void World::Deactivate(SceneObject& root) {
+  root.activeInHierarchy_ = false;
+  for (std::size_t i = 0; i < root.components_.size(); ++i) {
+    Component* c = root.components_[i].get();
+    DisableComponent(*c);
+    StopRoutinesOf(*c);
+    CancelInvokes(*c, {});
+  }
+  for (std::size_t i = 0; i < root.children_.size(); ++i) {
+    SceneObject* child = root.children_[i];
+    if (child->activeInHierarchy_) Deactivate(*child);
+  }
+}
+
+void World::WakeAndEnable(Component& c) {
+  if (c.destroyed_) return;
+  if (!c.woken_) {
+    c.woken_ = true;
+    Guard(&c, "OnWake", [&] { c.OnWake(); });
+  }
+  if (c.enabled_ && c.owner_->activeInHierarchy_ && !c.destroyed_) EnableComponent(c);
+}
+
+void World::EnableComponent(Component& c) {
+  if (c.onEnableCalled_ || c.destroyed_) return;
+  c.onEnableCalled_ = true;
+  AddToHooks(c);
+  if (!c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    pendingStarts_.push_back(c.Id());
+  }
+  Guard(&c, "OnEnable", [&] { c.OnEnable(); });
+}
+
+void World::DisableComponent(Component& c) {
+  if (!c.onEnableCalled_) return;
+  c.onEnableCalled_ = false;
+  RemoveFromHooks(c);
+  Guard(&c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void World::AddToHooks(Component& c) {
+  const ComponentType& t = *c.type_;
+  const bool has[3] = {t.hasUpdate, t.hasLateUpdate, t.hasPhysicsStep};
+  for (int h = 0; h < 3; ++h) {
+    if (!has[h] || c.hookSlots_[h] >= 0) continue;
+    HookList& list = hooks_[h];
+    c.hookSlots_[h] = static_cast<int>(list.entries.size());
+    if (!list.entries.empty()) {
+      const HookEntry& last = list.entries.back();
+      if (last.order > t.executionOrder) list.dirty = true;
+    }
+    list.entries.push_back({&c, t.executionOrder, c.sequence_});
+  }
+}
+
+void World::RemoveFromHooks(Component& c) {
+  for (int h = 0; h < 3; ++h) {
+    int slot = c.hookSlots_[h];
+    if (slot < 0) continue;
+    hooks_[h].entries[static_cast<std::size_t>(slot)].component = nullptr;
+    hooks_[h].hasHoles = true;
+    c.hookSlots_[h] = -1;
+  }
+}
+
+void World::SortHooks(HookList& list) {
+  CompactHooks(list);
+  if (!list.dirty) return;
+  std::stable_sort(list.entries.begin(), list.entries.end(), [](const HookEntry& a, const HookEntry& b) {
+    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+  });
+  list.dirty = false;
+  for (std::size_t i = 0; i < list.entries.size(); ++i) {
+    int h = static_cast<int>(&list - hooks_);
+    list.entries[i].component->hookSlots_[h] = static_cast<int>(i);
+  }
+}
+
+void World::CompactHooks(HookList& list) {
+  if (!list.hasHoles || list.iterating > 0) return;
+  int h = static_cast<int>(&list - hooks_);
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < list.entries.size(); ++r) {
+    if (!list.entries[r].component) continue;
+    list.entries[w] = list.entries[r];
+    list.entries[w].component->hookSlots_[h] = static_cast<int>(w);
+    ++w;
+  }
+  list.entries.resize(w);
+  list.hasHoles = false;
+}
+
+void World::RunHook(Hook hook) {
+  HookList& list = hooks_[hook];
+  SortHooks(list);
+  ++list.iterating;
+  const std::size_t n = list.entries.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list.entries[i].component;
+    if (!c || !c->started_) continue;
+    switch (hook) {
+      case kUpdate:
+        Guard(c, "OnUpdate", [c] { c->OnUpdate(); });
+        break;
+      case kLateUpdate:
+        Guard(c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
+        break;
+      case kPhysicsStep:
+        Guard(c, "OnPhysicsStep", [c] { c->OnPhysicsStep(); });
+        break;
+    }
+  }
+  --list.iterating;
+  CompactHooks(list);
+}
+
+void World::RunPendingStarts() {
+  while (!pendingStarts_.empty()) {
+    auto pending = std::move(pendingStarts_);
+    pendingStarts_.clear();
+    for (ObjectId id : pending) {
+      auto* c = static_cast<Component*>(Object::Find(id));
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->started_) continue;
+      if (!c->IsActiveAndEnabled()) continue;  // queued again when next enabled
+      c->started_ = true;
+      Guard(c, "OnStart", [c] { c->OnStart(); });
+    }
+  }
+}
+
+void World::ReportError(const Component* component, const char* what, const char* message) {
+  std::string where = component ? component->Describe() : std::string("engine");
+  Log::Error(std::string(message) + " (in " + what + " of " + where + ")");
+}
+
+// ---------------------------------------------------------------- look-ups
+
+void World::VisitActive(const std::function<bool(Component*)>& visit) const {
+  std::vector<SceneObject*> stack;
+  for (const Scene* scene : {static_cast<const Scene*>(activeScene_.get()), &keptScene_}) {
+    for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(*it);
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      if (!o->activeInHierarchy_ || o->tornDown_) continue;
+      for (auto& c : o->components_)
+        if (!c->destroyed_ && visit(c.get())) return;
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+  }
+}
+
+SceneObject* World::FindObject(std::string_view name) const {
+  SceneObject* found = nullptr;
+  std::vector<SceneObject*> stack;
+  for (const Scene* scene : {static_cast<const Scene*>(activeScene_.get()), &keptScene_}) {
+    for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(*it);
+    while (!stack.empty() && !found) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      if (!o->activeInHierarchy_ || o->tornDown_) continue;
+      if (o->name_ == name) found = o;
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+    if (found) break;
+  }
+  return found;
+}
+
+std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  std::vector<SceneObject*> stack;
+  for (const Scene* scene : {static_cast<const Scene*>(activeScene_.get()), &keptScene_}) {
+    for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(*it);
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      if (!o->activeInHierarchy_ || o->tornDown_) continue;
+      if (o->tag_ == tag) out.push_back(o);
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
+  sceneBuilders_[buildIndex] = {std::move(name), std::move(builder)};
+}
+
+bool World::HasScene(int buildIndex) const { return sceneBuilders_.count(buildIndex) > 0; }
+
+void World::LoadScene(int buildIndex) {
+  if (!HasScene(buildIndex)) {
+    Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered.");
+    return;
+  }
+  if (!inFrame_) {
+    LoadSceneNow(buildIndex);
+    return;
+  }
+  pendingLoad_ = buildIndex;
+}
+
+std::shared_ptr<AsyncLoad> World::LoadSceneAsync(int buildIndex) {
+  auto op = std::make_shared<AsyncLoad>();
+  op->buildIndex = buildIndex;
+  if (!HasScene(buildIndex)) {
+    Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered.");
+    op->isDone = true;
+    op->progress = 1;
+    return op;
+  }
+  asyncLoad_ = op;
+  asyncFrames_ = 0;
+  return op;
+}
+
+bool World::LoadSceneNow(int buildIndex) {
+  PerformLoad(buildIndex);
+  return lastLoadFailed_ != buildIndex;
+}
+
+void World::UnloadActiveScene() {
+  auto roots = activeScene_->roots_;
+  for (SceneObject* r : roots) {
+    if (Object::Find(r->Id()) != r || r->tornDown_) continue;
+    r->destroyRequested_ = true;
+    TearDown(*r);
+  }
+}
+
+void World::PerformLoad(int buildIndex) {
+  auto it = sceneBuilders_.find(buildIndex);
+  if (it == sceneBuilders_.end()) {
+    Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered.");
+    lastLoadFailed_ = buildIndex;
+    return;
+  }
+  UnloadActiveScene();
+  ProcessDestroys();
+  activeScene_ = std::make_unique<Scene>();
+  activeScene_->buildIndex_ = buildIndex;
+  activeScene_->name_ = it->second.first;
+
+  // Every object of the scene exists before any of them wakes.
+  building_ = true;
+  bool ok = false;
+  try {
+    ok = it->second.second(*this);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Building scene ") + std::to_string(buildIndex) + " failed: " + e.what());
+  }
+  building_ = false;
+  if (!ok) {
+    Log::Error("Scene " + std::to_string(buildIndex) + " ('" + it->second.first +
+               "') has errors and does not start.");
+    lastLoadFailed_ = buildIndex;
+    UnloadActiveScene();
+    ProcessDestroys();
+    return;
+  }
+  lastLoadFailed_ = -1;
+
+  std::vector<Component*> toWake;
+  std::vector<SceneObject*> stack;
+  for (auto r = activeScene_->roots_.rbegin(); r != activeScene_->roots_.rend(); ++r) stack.push_back(*r);
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    RefreshActive(*o, o->parent_ ? o->parent_->activeInHierarchy_ : true);
+    if (!o->activeInHierarchy_) continue;
+    for (auto& c : o->components_) toWake.push_back(c.get());
+    for (auto ch = o->children_.rbegin(); ch != o->children_.rend(); ++ch) stack.push_back(*ch);
+  }
+  std::stable_sort(toWake.begin(), toWake.end(), [](const Component* a, const Component* b) {
+    return a->type_->executionOrder < b->type_->executionOrder;
+  });
+  std::vector<ObjectId> ids;
+  ids.reserve(toWake.size());
+  for (Component* c : toWake) ids.push_back(c->Id());
+  for (ObjectId id : ids) {
+    auto* c = static_cast<Component*>(Object::Find(id));
+    if (c && c->owner_->activeInHierarchy_ && !c->owner_->destroyRequested_) WakeAndEnable(*c);
+  }
+  for (System* s : systemOrder_) s->SceneLoaded(buildIndex);
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::Post(std::function<void()> work) { posted_.push_back(std::move(work)); }
+
+void World::RunFrame() {
+  if (quit_) return;
+  double now = clock_->Now();
+  double real = firstFrame_ ? 0.0 : std::max(0.0, now - lastClock_);
+  firstFrame_ = false;
+  lastClock_ = now;
+  inFrame_ = true;
+  World* previous = gCurrent;
+  gCurrent = this;
+
+  time_.frameCount++;
+  time_.unscaledDeltaTime = static_cast<float>(real);
+  time_.unscaledTime += real;
+  time_.realtimeSinceStartup = now;
+  double capped = std::min(real, static_cast<double>(TimeState::kMaximumDeltaTime));
+  double scaled = capped * time_.timeScale;
+  time_.deltaTime = static_cast<float>(scaled);
+
+  // Physics steps for the accumulated scaled time.
+  fixedAccumulator_ += scaled;
+  const double step = TimeState::kFixedDeltaTime;
+  while (fixedAccumulator_ + 1e-9 >= step) {
+    fixedAccumulator_ -= step;
+    time_.inFixedStep = true;
+    RunPendingStarts();
+    RunHook(kPhysicsStep);
+    for (System* s : systemOrder_) s->FixedStep(TimeState::kFixedDeltaTime);
+    time_.inFixedStep = false;
+  }
+  time_.time += scaled;
+
+  for (System* s : systemOrder_) s->Input();
+
+  postedRunning_.swap(posted_);
+  for (auto& work : postedRunning_) {
+    try {
+      work();
+    } catch (const std::exception& e) {
+      ReportError(nullptr, "a main-loop completion", e.what());
+    }
+  }
+  postedRunning_.clear();
+
+  RunPendingStarts();
+  RunHook(kUpdate);
+  RunRoutines(false);
+  RunInvokes();
+  for (System* s : systemOrder_) s->AfterUpdates();
+  RunHook(kLateUpdate);
+  for (System* s : systemOrder_) s->AfterLateUpdates();
+  RunRoutines(true);
+  for (System* s : systemOrder_) s->EndOfFrame();
+
+  ProcessDestroys();
+  inFrame_ = false;
+
+  if (asyncLoad_) {
+    AsyncLoad& op = *asyncLoad_;
+    asyncFrames_++;
+    op.progress = std::min(0.9f, 0.9f * static_cast<float>(asyncFrames_) / kAsyncLoadFrames);
+    if (op.progress >= 0.9f && op.allowSceneActivation) {
+      auto keep = asyncLoad_;
+      asyncLoad_.reset();
+      PerformLoad(op.buildIndex);
+      op.progress = 1;
+      op.isDone = true;
+    }
+  }
+  if (pendingLoad_ >= 0) {
+    int index = pendingLoad_;
+    pendingLoad_ = -1;
+    PerformLoad(index);
+  }
+  gCurrent = previous ? previous : this;
+}
+
+void World::SendPause(bool paused) {
+  std::vector<ObjectId> ids;
+  for (auto& o : objects_)
+    if (!o->isTemplate_ && !o->tornDown_)
+      for (auto& c : o->components_) ids.push_back(c->Id());
+  for (ObjectId id : ids)
+    if (auto* c = static_cast<Component*>(Object::Find(id)); c && !c->destroyed_ && c->owner_->activeInHierarchy_)
+      Guard(c, "OnPause", [&] { c->OnPause(paused); });
+}
+
+void World::Quit() {
+  if (quit_) return;
+  std::vector<ObjectId> ids;
+  for (auto& o : objects_)
+    if (!o->isTemplate_ && !o->tornDown_)
+      for (auto& c : o->components_) ids.push_back(c->Id());
+  for (ObjectId id : ids)
+    if (auto* c = static_cast<Component*>(Object::Find(id)); c && !c->destroyed_ && c->owner_->activeInHierarchy_)
+      Guard(c, "OnQuit", [&] { c->OnQuit(); });
+  quit_ = true;
+  UnloadActiveScene();
+  auto kept = keptScene_.roots_;
+  for (SceneObject* r : kept)
+    if (Object::Find(r->Id()) == r && !r->tornDown_) TearDown(*r);
+  ProcessDestroys();
+}
+
+// ---------------------------------------------------------------- time
+
+SteadyClock::SteadyClock() : start_(0) { start_ = Now(); }
+
+}  // namespace engine

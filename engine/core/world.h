@@ -1,0 +1,297 @@
+#pragma once
+// The world: every scene object, the loaded scene and the kept-across-loads objects, time, the
+// frame loop, timed routines, delayed calls, engine systems and the main-loop queue.
+//
+// Frame order: physics steps for the accumulated scaled time (each: starts due, physics-step hooks,
+// systems' step, i.e. integration then contacts); input; main-loop queue; starts; updates; routine
+// resumptions and delayed calls; systems after updates (tweens); late updates; systems after late
+// updates (camera brain); end-of-frame waits; deferred destruction; scene loads.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class World;
+
+// An engine facility that takes part in the frame (physics, tweens, navigation, cameras, the SDK
+// stand-ins). Created on first use through World::GetSystem<T>().
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void FixedStep(float /*dt*/) {}
+  virtual void Input() {}
+  virtual void AfterUpdates() {}
+  virtual void AfterLateUpdates() {}
+  virtual void EndOfFrame() {}
+  // After a scene was built and woken.
+  virtual void SceneLoaded(int /*buildIndex*/) {}
+  // Before the world tears everything down.
+  virtual void Shutdown() {}
+};
+
+class Scene {
+ public:
+  int BuildIndex() const { return buildIndex_; }
+  const std::string& Name() const { return name_; }
+  const std::vector<SceneObject*>& Roots() const { return roots_; }
+
+ private:
+  friend class World;
+  friend class SceneObject;
+  int buildIndex_ = -1;
+  std::string name_;
+  std::vector<SceneObject*> roots_;
+};
+
+// Builds a scene's objects. Returns false when the scene has errors: it then does not start.
+using SceneBuilder = std::function<bool(World&)>;
+
+struct AsyncLoad {
+  float progress = 0;
+  bool allowSceneActivation = true;
+  bool isDone = false;
+  int buildIndex = -1;
+};
+
+class World {
+ public:
+  explicit World(const Clock* clock = nullptr);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world game code runs in (the most recently created one that is alive).
+  static World& Current();
+  static bool HasCurrent();
+
+  // --- Objects
+  SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+  // A template's root: never active, never found by look-ups; copied by Instantiate.
+  SceneObject* CreateTemplate(std::string name);
+  // Deep copy of a template or any object, with every reference inside the copy that pointed into
+  // the original remapped to the copy. Runs wake and enable inside the call when the copy is active.
+  SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+  SceneObject* Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                           SceneObject* parent = nullptr);
+  // Deferred to the end of the frame; the object stays usable until then.
+  void Destroy(SceneObject* object);
+  void Destroy(Component* component);
+  void KeepAcrossLoads(SceneObject* object);
+
+  // --- Look-ups over the loaded scene and the kept objects, in a stable order.
+  template <class T>
+  T* FindFirstActive() const {
+    T* found = nullptr;
+    VisitActive([&](Component* c) {
+      if (auto* t = dynamic_cast<T*>(c)) {
+        found = t;
+        return true;
+      }
+      return false;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> FindAllActive() const {
+    std::vector<T*> out;
+    VisitActive([&](Component* c) {
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      return false;
+    });
+    return out;
+  }
+  SceneObject* FindObject(std::string_view name) const;  // first active object by name
+  std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+  // Depth-first over active objects' components; stops when `visit` returns true.
+  void VisitActive(const std::function<bool(Component*)>& visit) const;
+
+  // --- Scenes by build index
+  void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+  bool HasScene(int buildIndex) const;
+  // Performed at the end of the current frame (at once when no frame is running).
+  void LoadScene(int buildIndex);
+  // Progress rises over a few frames, stops at 0.9 while activation is held, then 1 when done.
+  std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
+  // Loads at once, outside the frame; returns false when the scene failed to build.
+  bool LoadSceneNow(int buildIndex);
+  const Scene& ActiveScene() const { return *activeScene_; }
+  const Scene& KeptObjects() const { return keptScene_; }
+  int LastLoadFailed() const { return lastLoadFailed_; }
+
+  // --- Time and frames
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+  const Clock& clock() const { return *clock_; }
+  // Runs one frame with the real time elapsed on the clock since the previous frame.
+  void RunFrame();
+  bool InFrame() const { return inFrame_; }
+
+  // --- Systems
+  template <class T>
+  T& GetSystem() {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    auto sys = std::make_unique<T>(*this);
+    T& ref = *sys;
+    systemOrder_.push_back(sys.get());
+    systems_.emplace(std::type_index(typeid(T)), std::move(sys));
+    return ref;
+  }
+  template <class T>
+  T* FindSystem() const {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // --- Main-loop queue: work posted here runs at the queue's point of a later frame, in order.
+  void Post(std::function<void()> work);
+
+  // --- Application events
+  void SendPause(bool paused);
+  // Quit hooks for every live component; then tears everything down.
+  void Quit();
+  bool HasQuit() const { return quit_; }
+
+  Random& random() { return random_; }
+
+  // Runs `fn` as an engine-called boundary: a NullReferenceError or other exception escaping game
+  // code is logged with the component type and object name, and the frame goes on.
+  template <class F>
+  void Guard(Component* component, const char* what, F&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      ReportError(component, what, e.what());
+    }
+  }
+  void ReportError(const Component* component, const char* what, const char* message);
+
+  // --- Routines (used by Component and the awaiters)
+  RoutineHandle StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopRoutinesOf(const Component& owner);
+  bool RoutineRunning(std::uint64_t id) const;
+  void ScheduleInvoke(Component& owner, std::string operation, float delay);
+  void CancelInvokes(const Component& owner, std::string_view operation);  // empty: all
+  bool HasInvoke(const Component& owner, std::string_view operation) const;
+  std::size_t RunningRoutineCount() const;
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class Routine;
+  friend class detail::WaitAwaiter;
+  friend class detail::ChildAwaiter;
+
+  enum Hook { kUpdate = 0, kLateUpdate = 1, kPhysicsStep = 2 };
+  struct HookEntry {
+    Component* component;
+    int order;
+    std::uint64_t sequence;
+  };
+  struct HookList {
+    std::vector<HookEntry> entries;
+    bool dirty = false;  // needs sorting
+    int iterating = 0;
+    bool hasHoles = false;
+  };
+  struct RoutineRecord {
+    std::uint64_t id;
+    Routine::Handle handle;
+    ObjectId owner;
+    bool running = false;  // inside resume
+    bool killed = false;
+    bool isChild = false;
+    std::uint64_t parent = 0;
+  };
+  struct InvokeRecord {
+    ObjectId owner;
+    std::string operation;
+    double due;
+    std::uint64_t sequence;
+  };
+
+  // Lifecycle plumbing.
+  void Activate(SceneObject& root);    // object became active in hierarchy
+  void Deactivate(SceneObject& root);  // object stopped being active in hierarchy
+  void RefreshActive(SceneObject& object, bool parentActive);
+  void WakeAndEnable(Component& c);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void AddToHooks(Component& c);
+  void RemoveFromHooks(Component& c);
+  void RunHook(Hook hook);
+  void SortHooks(HookList& list);
+  void CompactHooks(HookList& list);
+  void RunPendingStarts();
+  void RunRoutines(bool endOfFrame);
+  void RunInvokes();
+  bool ResumeRoutine(RoutineRecord& r);  // false when it ended or was killed
+  bool WaitSatisfied(const Routine::promise_type& p, bool endOfFrame) const;
+  void FinishRoutine(std::uint64_t id);
+  RoutineRecord* FindRoutine(std::uint64_t id);
+  void StartChild(Routine::Handle parent, Routine child, std::uint64_t& childId, bool& finished);
+  void ProcessDestroys();
+  void TearDown(SceneObject& object);
+  void PerformLoad(int buildIndex);
+  void UnloadActiveScene();
+  void DetachFromParentOrScene(SceneObject& object);
+  void AttachRoot(SceneObject& object, Scene& scene);
+  SceneObject* Clone(const SceneObject& original, SceneObject* parent,
+                     std::unordered_map<std::uint64_t, Object*>& map);
+  static std::uint64_t Key(ObjectId id) { return (std::uint64_t(id.index) << 32) | id.generation; }
+
+  const Clock* clock_;
+  std::unique_ptr<VirtualClock> ownClock_;
+  TimeState time_;
+  double lastClock_ = 0;
+  bool firstFrame_ = true;
+  double fixedAccumulator_ = 0;
+  bool inFrame_ = false;
+  bool building_ = false;
+  bool quit_ = false;
+  Random random_;
+  World* previousCurrent_ = nullptr;
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;  // owns every scene object
+  std::unordered_map<std::uint64_t, std::size_t> objectIndex_;
+  std::unique_ptr<Scene> activeScene_;
+  Scene keptScene_;
+  Scene templateScene_;
+  std::unordered_map<int, std::pair<std::string, SceneBuilder>> sceneBuilders_;
+  int pendingLoad_ = -1;
+  std::shared_ptr<AsyncLoad> asyncLoad_;
+  int asyncFrames_ = 0;
+  int lastLoadFailed_ = -1;
+
+  HookList hooks_[3];
+  std::vector<ObjectId> pendingStarts_;
+  std::uint64_t nextSequence_ = 1;
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+
+  std::map<std::uint64_t, std::unique_ptr<RoutineRecord>> routines_;  // by id: creation order
+  std::uint64_t nextRoutineId_ = 1;
+  std::uint64_t startingRoutine_ = 0;  // the routine whose first segment runs right now
+  std::vector<InvokeRecord> invokes_;
+
+  std::vector<std::function<void()>> posted_;
+  std::vector<std::function<void()>> postedRunning_;
+
+  std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
+  std::vector<System*> systemOrder_;
+};
+
+}  // namespace engine

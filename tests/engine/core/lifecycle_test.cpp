@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "test_world.h"
+
+using namespace engine;
+using testing_support::Recorder;
+using testing_support::WorldTest;
+
+namespace {
+
+Recorder* gRec = nullptr;
+
+class Probe : public Component {
+ public:
+  std::string label = "probe";
+  Ref<SceneObject> other;
+  void OnWake() override { gRec->Add(label, "Wake"); }
+  void OnEnable() override { gRec->Add(label, "Enable"); }
+  void OnStart() override { gRec->Add(label, "Start"); }
+  void OnUpdate() override { gRec->Add(label, "Update"); }
+  void OnDisable() override { gRec->Add(label, "Disable"); }
+  void OnDestroy() override { gRec->Add(label, "Destroy"); }
+  template <class B>
+  static void Describe(B& b) {
+    b.Field("label", &Probe::label).Field("other", &Probe::other);
+  }
+};
+
+class Early : public Probe {
+ public:
+  static constexpr int kExecutionOrder = -100;
+};
+
+class Idle : public Component {};
+
+class LifecycleTest : public WorldTest {
+ protected:
+  void SetUp() override { gRec = &rec; }
+  void TearDown() override {
+    WorldTest::TearDown();
+    gRec = nullptr;
+  }
+  Probe* AddProbe(SceneObject* o, const std::string& label) {
+    auto* p = o->AddComponent<Probe>();
+    p->label = label;
+    return p;
+  }
+  Recorder rec;
+};
+
+TEST_F(LifecycleTest, ActivationIsSynchronousParentBeforeChildren) {
+  SceneObject* root = world().CreateObject("root");
+  root->SetActive(false);
+  SceneObject* child = world().CreateObject("child", root);
+  // Labels are set after AddComponent, so give them before activation via the inactive root.
+  AddProbe(root, "r");
+  AddProbe(child, "c");
+  EXPECT_TRUE(rec.calls.empty());
+  root->SetActive(true);
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"r:Wake", "r:Enable", "c:Wake", "c:Enable"}));
+  rec.calls.clear();
+  Step();
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"r:Start", "c:Start", "r:Update", "c:Update"}));
+  rec.calls.clear();
+  root->SetActive(false);
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"r:Disable", "c:Disable"}));
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  EXPECT_TRUE(child->ActiveSelf());
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
+  SceneObject* o = world().CreateObject("o");
+  o->SetActive(false);
+  Probe* p = AddProbe(o, "p");
+  o->SetActive(true);
+  Ref<Probe> ref(p);
+  Step();
+  rec.calls.clear();
+
+  class Killer : public Component {
+   public:
+    Ref<SceneObject> victim;
+    bool sawAlive = false;
+    void OnUpdate() override {
+      world().Destroy(victim.Get());
+      sawAlive = static_cast<bool>(victim);  // still usable until the frame ends
+    }
+  };
+  SceneObject* k = world().CreateObject("k");
+  auto* killer = k->AddComponent<Killer>();
+  killer->victim = o;
+  Step();  // killer starts this frame and updates
+  EXPECT_TRUE(killer->sawAlive);
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(rec.Has("p:Disable"));
+  EXPECT_TRUE(rec.Has("p:Destroy"));
+}
+
+TEST_F(LifecycleTest, InstantiateRemapsInternalReferencesAndKeepsOuterOnes) {
+  SceneObject* outside = world().CreateObject("outside");
+  SceneObject* tmpl = world().CreateTemplate("enemy");
+  SceneObject* head = world().CreateObject("head", tmpl);
+  auto* p = tmpl->AddComponent<Probe>();
+  p->other = head;
+  auto* q = head->AddComponent<Probe>();
+  q->other = outside;
+  EXPECT_TRUE(rec.calls.empty()) << "templates never wake";
+
+  SceneObject* copy = world().Instantiate(*tmpl);
+  ASSERT_NE(copy, nullptr);
+  auto* cp = copy->GetComponent<Probe>();
+  SceneObject* copyHead = copy->FindChild("head");
+  ASSERT_NE(copyHead, nullptr);
+  EXPECT_EQ(cp->other.Get(), copyHead);
+  EXPECT_EQ(copyHead->GetComponent<Probe>()->other.Get(), outside);
+  EXPECT_EQ(rec.calls.size(), 4u);  // wake+enable for both, inside the call
+}
+
+TEST_F(LifecycleTest, SceneLoadCreatesAllBeforeWakingInExecutionOrder) {
+  Probe* found = nullptr;
+  world().RegisterScene(0, "test", [&](World& w) {
+    SceneObject* a = w.CreateObject("a");
+    a->AddComponent<Probe>()->label = "late";
+    SceneObject* b = w.CreateObject("b");
+    b->AddComponent<Early>()->label = "early";
+    found = w.FindFirstActive<Early>();  // look-ups work before wake
+    return true;
+  });
+  ASSERT_TRUE(world().LoadSceneNow(0));
+  EXPECT_NE(found, nullptr);
+  ASSERT_GE(rec.calls.size(), 2u);
+  EXPECT_EQ(rec.calls[0], "early:Wake");
+  EXPECT_EQ(rec.calls[2], "late:Wake");
+}
+
+TEST_F(LifecycleTest, IdleComponentsAreNotOnTheUpdateList) {
+  EXPECT_FALSE(ComponentTypeOf<Idle>().hasUpdate);
+  EXPECT_TRUE(ComponentTypeOf<Probe>().hasUpdate);
+  EXPECT_TRUE(ComponentTypeOf<Early>().hasUpdate);
+  EXPECT_EQ(ComponentTypeOf<Early>().executionOrder, -100);
+  EXPECT_EQ(ComponentTypeOf<Probe>().name, "Probe");
+}
+
+}  // namespace
