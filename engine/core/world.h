@@ -286,6 +286,7 @@ class World {
   std::uint64_t nextRoutineId_ = 1;
   std::uint64_t startingRoutine_ = 0;  // the routine whose first segment runs right now
   std::vector<InvokeRecord> invokes_;
+  std::vector<std::uint64_t> routineScratch_;  // reused so a steady frame allocates nothing
 
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> postedRunning_;
