@@ -214,7 +214,7 @@ TEST_F(PhysicsTest, CallbacksStopForAnObjectDeactivatedInTheDispatch) {
   auto* log = ball->AddComponent<ContactLog>();
   log->deactivateOnEnter = true;
   auto* second = ball->AddComponent<ContactLog>();
-  Step(2);  // the first physics step falls in the second frame
+  Step(3);  // the first physics step falls in the third frame
   EXPECT_EQ(log->calls.size(), 1u);
   EXPECT_TRUE(second->calls.empty());
   EXPECT_FALSE(ball->ActiveInHierarchy());
