@@ -40,7 +40,9 @@ World& World::Current() {
   if (!gCurrent) throw NullReferenceError("no world is running");
   return *gCurrent;
 }
-bool World::HasCurrent() { return gCurrent != nullptr; }
+bool World::HasCurrent() {
+  return gCurrent != nullptr;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -121,7 +123,7 @@ SceneObject* World::Clone(const SceneObject& original, SceneObject* parent,
   return o;
 }
 
-SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent) {
+SceneObject* World::CloneRemapped(const SceneObject& original) {
   std::unordered_map<std::uint64_t, Object*> map;
   bool wasBuilding = building_;
   building_ = true;
@@ -139,6 +141,26 @@ SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent
     for (auto& c : o->components_) RemapRefs(c->type_->fields, static_cast<Component*>(c.get()), remap);
     for (SceneObject* ch : o->children_) stack.push_back(ch);
   }
+  return copy;
+}
+
+SceneObject* World::InstantiateTemplate(const SceneObject& original, std::string name) {
+  SceneObject* copy = CloneRemapped(original);
+  copy->name_ = std::move(name);
+  std::vector<SceneObject*> all{copy};
+  while (!all.empty()) {
+    SceneObject* o = all.back();
+    all.pop_back();
+    o->isTemplate_ = true;
+    o->activeInHierarchy_ = false;
+    for (SceneObject* ch : o->children_) all.push_back(ch);
+  }
+  AttachRoot(*copy, templateScene_);
+  return copy;
+}
+
+SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent) {
+  SceneObject* copy = CloneRemapped(original);
   if (parent && parent->isTemplate_) {
     // Copies into a template stay templates.
     std::vector<SceneObject*> all{copy};
@@ -215,7 +237,8 @@ void World::ProcessDestroys() {
       Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
       RemoveFromHooks(*c);
       auto& list = c->owner_->components_;
-      list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
+      list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
+                 list.end());
     }
     auto objs = std::move(destroyQueue_);
     destroyQueue_.clear();
@@ -479,7 +502,9 @@ void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder
   sceneBuilders_[buildIndex] = {std::move(name), std::move(builder)};
 }
 
-bool World::HasScene(int buildIndex) const { return sceneBuilders_.count(buildIndex) > 0; }
+bool World::HasScene(int buildIndex) const {
+  return sceneBuilders_.count(buildIndex) > 0;
+}
 
 void World::LoadScene(int buildIndex) {
   if (!HasScene(buildIndex)) {
@@ -579,7 +604,9 @@ void World::PerformLoad(int buildIndex) {
 
 // ---------------------------------------------------------------- frame
 
-void World::Post(std::function<void()> work) { posted_.push_back(std::move(work)); }
+void World::Post(std::function<void()> work) {
+  posted_.push_back(std::move(work));
+}
 
 void World::RunFrame() {
   if (quit_) return;
@@ -663,7 +690,8 @@ void World::SendPause(bool paused) {
     if (!o->isTemplate_ && !o->tornDown_)
       for (auto& c : o->components_) ids.push_back(c->Id());
   for (ObjectId id : ids)
-    if (auto* c = static_cast<Component*>(Object::Find(id)); c && !c->destroyed_ && c->owner_->activeInHierarchy_)
+    if (auto* c = static_cast<Component*>(Object::Find(id));
+        c && !c->destroyed_ && c->owner_->activeInHierarchy_)
       Guard(c, "OnPause", [&] { c->OnPause(paused); });
 }
 
@@ -674,7 +702,8 @@ void World::Quit() {
     if (!o->isTemplate_ && !o->tornDown_)
       for (auto& c : o->components_) ids.push_back(c->Id());
   for (ObjectId id : ids)
-    if (auto* c = static_cast<Component*>(Object::Find(id)); c && !c->destroyed_ && c->owner_->activeInHierarchy_)
+    if (auto* c = static_cast<Component*>(Object::Find(id));
+        c && !c->destroyed_ && c->owner_->activeInHierarchy_)
       Guard(c, "OnQuit", [&] { c->OnQuit(); });
   quit_ = true;
   UnloadActiveScene();
@@ -686,6 +715,8 @@ void World::Quit() {
 
 // ---------------------------------------------------------------- time
 
-SteadyClock::SteadyClock() : start_(0) { start_ = Now(); }
+SteadyClock::SteadyClock() : start_(0) {
+  start_ = Now();
+}
 
 }  // namespace engine
