@@ -173,11 +173,13 @@ class World {
   // code is logged with the component type and object name, and the frame goes on.
   template <class F>
   void Guard(Component* component, const char* what, F&& fn) {
+    ++callDepth_;
     try {
       fn();
     } catch (const std::exception& e) {
       ReportError(component, what, e.what());
     }
+    --callDepth_;
   }
   void ReportError(const Component* component, const char* what, const char* message);
 
@@ -265,6 +267,7 @@ class World {
   double fixedAccumulator_ = 0;
   bool inFrame_ = false;
   bool building_ = false;
+  int callDepth_ = 0;  // inside game code: destruction waits even outside a frame
   bool quit_ = false;
   Random random_;
   World* previousCurrent_ = nullptr;
