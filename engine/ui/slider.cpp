@@ -21,20 +21,24 @@ void Slider::SetValue(float v) {
   if (value_ != before) onValueChanged.Raise(value_);
 }
 
-void Slider::Reapply() {
-  SetValue(value_);
+void Slider::Reapply(float before) {
+  value_ = Constrain(value_);
+  if (value_ != before) onValueChanged.Raise(value_);
 }
 void Slider::SetMinValue(float v) {
+  const float before = Value();
   minValue_ = v;
-  Reapply();
+  Reapply(before);
 }
 void Slider::SetMaxValue(float v) {
+  const float before = Value();
   maxValue_ = v;
-  Reapply();
+  Reapply(before);
 }
 void Slider::SetWholeNumbers(bool whole) {
+  const float before = Value();
   wholeNumbers_ = whole;
-  Reapply();
+  Reapply(before);
 }
 
 float Slider::NormalizedValue() const {

@@ -33,7 +33,7 @@ class Slider : public Component {
 
  private:
   float Constrain(float v) const;
-  void Reapply();
+  void Reapply(float before);
 
   float minValue_ = 0;
   float maxValue_ = 1;
