@@ -170,11 +170,13 @@ class World {
   // code is logged with the component type and object name, and the frame goes on.
   template <class F>
   void Guard(Component* component, const char* what, F&& fn) {
+    ++callDepth_;
     try {
       fn();
     } catch (const std::exception& e) {
       ReportError(component, what, e.what());
     }
+    --callDepth_;
   }
   void ReportError(const Component* component, const char* what, const char* message);
 
@@ -223,14 +225,7 @@ class World {
     std::uint64_t sequence;
   };
 
-  // Lifecycle plumbing. Destroys requested outside a frame wait until the outermost wake/enable
-  // has returned, so no hook runs on an object that was freed under it.
-  struct HookScope {
-    explicit HookScope(World& w) : world(w) { ++world.hookDepth_; }
-    ~HookScope();
-    World& world;
-  };
-  int hookDepth_ = 0;
+  // Lifecycle plumbing.
   void Activate(SceneObject& root);    // object became active in hierarchy
   void Deactivate(SceneObject& root);  // object stopped being active in hierarchy
   void RefreshActive(SceneObject& object, bool parentActive);
@@ -268,6 +263,7 @@ class World {
   double fixedAccumulator_ = 0;
   bool inFrame_ = false;
   bool building_ = false;
+  int callDepth_ = 0;  // inside game code: destruction waits even outside a frame
   bool quit_ = false;
   Random random_;
   World* previousCurrent_ = nullptr;
