@@ -238,7 +238,7 @@ bool World::WaitSatisfied(const Routine::promise_type& p, bool endOfFrame) const
 void World::RunRoutines(bool endOfFrame) {
   // Routines started during this pass wait for the next one. A finished child may free its parent
   // within the same pass, so keep going until nothing more is due.
-  std::vector<std::uint64_t> due;
+  std::vector<std::uint64_t>& due = routineScratch_;
   for (int round = 0; round < 64; ++round) {
     due.clear();
     for (auto& [rid, r] : routines_) {
@@ -266,10 +266,11 @@ void World::RunRoutines(bool endOfFrame) {
     if (!freed) break;
   }
   // Drop records of killed routines.
-  std::vector<std::uint64_t> dead;
+  due.clear();
   for (auto& [rid, r] : routines_)
-    if (r->killed && !r->running) dead.push_back(rid);
-  for (std::uint64_t id : dead) FinishRoutine(id);
+    if (r->killed && !r->running) due.push_back(rid);
+  for (std::uint64_t id : due) FinishRoutine(id);
+  due.clear();
 }
 
 // ---------------------------------------------------------------- named delayed calls

@@ -192,13 +192,13 @@ void World::Destroy(SceneObject* object) {
   if (!object || object->destroyRequested_ || object->tornDown_) return;
   object->destroyRequested_ = true;
   destroyQueue_.push_back(object);
-  if (!inFrame_ && !building_) ProcessDestroys();
+  if (!inFrame_ && !building_ && callDepth_ == 0) ProcessDestroys();
 }
 
 void World::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   componentDestroyQueue_.push_back(component);
-  if (!inFrame_ && !building_) ProcessDestroys();
+  if (!inFrame_ && !building_ && callDepth_ == 0) ProcessDestroys();
 }
 
 void World::ProcessDestroys() {
@@ -575,6 +575,7 @@ void World::PerformLoad(int buildIndex) {
     if (c && c->owner_->activeInHierarchy_ && !c->owner_->destroyRequested_) WakeAndEnable(*c);
   }
   for (System* s : systemOrder_) s->SceneLoaded(buildIndex);
+  if (!inFrame_) ProcessDestroys();
 }
 
 // ---------------------------------------------------------------- frame

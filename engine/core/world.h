@@ -170,11 +170,13 @@ class World {
   // code is logged with the component type and object name, and the frame goes on.
   template <class F>
   void Guard(Component* component, const char* what, F&& fn) {
+    ++callDepth_;
     try {
       fn();
     } catch (const std::exception& e) {
       ReportError(component, what, e.what());
     }
+    --callDepth_;
   }
   void ReportError(const Component* component, const char* what, const char* message);
 
@@ -261,6 +263,7 @@ class World {
   double fixedAccumulator_ = 0;
   bool inFrame_ = false;
   bool building_ = false;
+  int callDepth_ = 0;  // inside game code: destruction waits even outside a frame
   bool quit_ = false;
   Random random_;
   World* previousCurrent_ = nullptr;
@@ -286,6 +289,7 @@ class World {
   std::uint64_t nextRoutineId_ = 1;
   std::uint64_t startingRoutine_ = 0;  // the routine whose first segment runs right now
   std::vector<InvokeRecord> invokes_;
+  std::vector<std::uint64_t> routineScratch_;  // reused so a steady frame allocates nothing
 
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> postedRunning_;

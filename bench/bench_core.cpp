@@ -1,0 +1,154 @@
+// Engine core costs: frame overhead of the hook lists, routine resumption, instantiation, events,
+// and allocations in a steady-state frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/event.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+namespace {
+std::atomic<std::size_t> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+
+class Ticker : public Component {
+ public:
+  float value = 0;
+  void OnUpdate() override { value += 1.0f; }
+};
+class Passive : public Component {
+ public:
+  float value = 0;
+};
+
+struct Scene10k {
+  VirtualClock clock;
+  World world{&clock};
+  std::vector<Ticker*> tickers;
+  Scene10k() {
+    for (int i = 0; i < 1000; ++i) {
+      SceneObject* o = world.CreateObject("o");
+      tickers.push_back(o->AddComponent<Ticker>());
+      for (int j = 0; j < 9; ++j) o->AddComponent<Passive>();
+    }
+    Frame();  // starts
+  }
+  void Frame() {
+    clock.Advance(1.0 / 60);
+    world.RunFrame();
+  }
+};
+
+void BM_FrameWith1000UpdatingOf10000Components(benchmark::State& state) {
+  Scene10k s;
+  for (int i = 0; i < 10; ++i) s.Frame();
+  std::size_t before = gAllocations.load();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    s.Frame();
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(gAllocations.load() - before) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+}
+BENCHMARK(BM_FrameWith1000UpdatingOf10000Components);
+
+// The physical limit: one virtual call per updating component, nothing else.
+void BM_RawVirtualLoopOver1000(benchmark::State& state) {
+  Scene10k s;
+  std::vector<Component*> list(s.tickers.begin(), s.tickers.end());
+  for (auto _ : state) {
+    for (Component* c : list) c->OnUpdate();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_RawVirtualLoopOver1000);
+
+Routine Forever() {
+  for (;;) co_await NextFrame();
+}
+
+void BM_Resume10000Routines(benchmark::State& state) {
+  VirtualClock clock;
+  World world(&clock);
+  auto* host = world.CreateObject("host")->AddComponent<Passive>();
+  for (int i = 0; i < 10000; ++i) host->StartRoutine(Forever());
+  clock.Advance(1.0 / 60);
+  world.RunFrame();
+  std::size_t before = gAllocations.load();
+  for (auto _ : state) {
+    clock.Advance(1.0 / 60);
+    world.RunFrame();
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Resume10000Routines);
+
+class Linked : public Component {
+ public:
+  Ref<SceneObject> target;
+  float speed = 1;
+  template <class B>
+  static void Describe(B& b) {
+    b.Field("target", &Linked::target).Field("speed", &Linked::speed);
+  }
+};
+
+void BM_Instantiate20Objects40Components(benchmark::State& state) {
+  VirtualClock clock;
+  World world(&clock);
+  SceneObject* tmpl = world.CreateTemplate("t");
+  SceneObject* parent = tmpl;
+  for (int i = 0; i < 20; ++i) {
+    SceneObject* o = i == 0 ? tmpl : world.CreateObject("part", parent);
+    o->AddComponent<Linked>()->target = tmpl;
+    o->AddComponent<Passive>();
+    parent = o;
+  }
+  for (auto _ : state) {
+    SceneObject* copy = world.Instantiate(*tmpl);
+    state.PauseTiming();
+    world.Destroy(copy);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Instantiate20Objects40Components);
+
+class Sub : public Component {
+ public:
+  int n = 0;
+  void On(int v) { n += v; }
+};
+
+void BM_1000RaisesWith4Handlers(benchmark::State& state) {
+  VirtualClock clock;
+  World world(&clock);
+  Event<int> e;
+  for (int i = 0; i < 4; ++i) e.Add(world.CreateObject("s")->AddComponent<Sub>(), &Sub::On);
+  std::size_t before = gAllocations.load();
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) e.Raise(1);
+  }
+  state.counters["allocs_per_raise"] =
+      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations() * 1000);
+}
+BENCHMARK(BM_1000RaisesWith4Handlers);
+
+}  // namespace

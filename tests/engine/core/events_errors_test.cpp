@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/event.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "test_world.h"
+
+using namespace engine;
+using testing_support::WorldTest;
+
+namespace {
+
+class Listener : public Component {
+ public:
+  int hits = 0;
+  Event<int>* source = nullptr;
+  void OnHit(int n) { hits += n; }
+  void RemovesItself(int) {
+    ++hits;
+    source->Remove(this, &Listener::RemovesItself);
+  }
+};
+
+class EventTest : public WorldTest {};
+
+TEST_F(EventTest, DuplicatesAllowedRemoveTakesOneOccurrence) {
+  auto* l = world().CreateObject("l")->AddComponent<Listener>();
+  Event<int> e;
+  e.Add(l, &Listener::OnHit);
+  e.Add(l, &Listener::OnHit);
+  e.Raise(1);
+  EXPECT_EQ(l->hits, 2);
+  e.Remove(l, &Listener::OnHit);
+  EXPECT_TRUE(e.Has(l, &Listener::OnHit));
+  e.Raise(1);
+  EXPECT_EQ(l->hits, 3);
+  e.Remove(l, &Listener::OnHit);
+  EXPECT_FALSE(e.HasHandlers());
+}
+
+TEST_F(EventTest, RaiseWalksASnapshotAndSkipsDestroyedSubscribers) {
+  auto* a = world().CreateObject("a")->AddComponent<Listener>();
+  auto* b = world().CreateObject("b")->AddComponent<Listener>();
+  Event<int> e;
+  a->source = &e;
+  e.Add(a, &Listener::RemovesItself);
+  e.Add(b, &Listener::OnHit);
+  int plain = 0;
+  static int token;
+  e.Add(&token, [&](int) {
+    ++plain;
+    e.Add(&token, [&](int) { ++plain; });  // added during the raise: not called this time
+  });
+  e.Raise(1);
+  EXPECT_EQ(a->hits, 1);
+  EXPECT_EQ(b->hits, 1);
+  EXPECT_EQ(plain, 1);
+  world().Destroy(&b->gameObject());  // outside a frame: torn down at once
+  e.Raise(1);
+  EXPECT_EQ(a->hits, 1);
+  EXPECT_EQ(plain, 3);
+}
+
+class Faulty : public Component {
+ public:
+  Ref<SceneObject> missing;
+  int updates = 0;
+  void OnUpdate() override {
+    ++updates;
+    missing->SetActive(true);  // none: raises
+  }
+};
+
+class Healthy : public Component {
+ public:
+  int updates = 0;
+  void OnUpdate() override { ++updates; }
+};
+
+TEST_F(EventTest, ReachingThroughNoneIsLoggedWithTypeAndObjectAndTheFrameGoesOn) {
+  ExpectErrors();
+  auto* f = world().CreateObject("broken")->AddComponent<Faulty>();
+  auto* h = world().CreateObject("fine")->AddComponent<Healthy>();
+  Step(2);
+  EXPECT_EQ(f->updates, 2);
+  EXPECT_EQ(h->updates, 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Faulty on 'broken'"));
+}
+
+TEST_F(EventTest, TimeScaleZeroStillRunsUpdatesWithZeroFrameTime) {
+  class Sampler : public Component {
+   public:
+    std::vector<float> dts;
+    int steps = 0;
+    void OnUpdate() override { dts.push_back(Time::DeltaTime()); }
+    void OnPhysicsStep() override { ++steps; }
+  };
+  auto* s = world().CreateObject("s")->AddComponent<Sampler>();
+  Time::SetTimeScale(0);
+  Step(3);
+  EXPECT_EQ(s->dts, (std::vector<float>{0, 0, 0}));
+  EXPECT_EQ(s->steps, 0) << "no physics steps at time scale 0";
+  Time::SetTimeScale(1);
+  StepSeconds(1.0);
+  EXPECT_NEAR(s->steps, 50, 1);
+  // A long real frame counts at most a third of a second of game time.
+  tw.clock.Advance(5.0);
+  world().RunFrame();
+  EXPECT_FLOAT_EQ(s->dts.back(), 1.0f / 3.0f);
+}
+
+class Keeper : public Component {};
+
+TEST_F(EventTest, SceneLoadsHappenAtFrameEndAndKeptObjectsSurvive) {
+  Ref<SceneObject> kept, dropped;
+  world().RegisterScene(0, "a", [&](World& w) {
+    kept = w.CreateObject("kept");
+    kept->AddComponent<Keeper>();
+    dropped = w.CreateObject("dropped");
+    return true;
+  });
+  world().RegisterScene(1, "b", [](World& w) {
+    w.CreateObject("new");
+    return true;
+  });
+  ASSERT_TRUE(world().LoadSceneNow(0));
+  world().KeepAcrossLoads(kept.Get());
+  auto op = world().LoadSceneAsync(1);
+  op->allowSceneActivation = false;
+  Step(10);
+  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  EXPECT_FALSE(op->isDone);
+  EXPECT_TRUE(dropped);
+  op->allowSceneActivation = true;
+  Step();
+  EXPECT_TRUE(op->isDone);
+  EXPECT_FLOAT_EQ(op->progress, 1.0f);
+  EXPECT_FALSE(dropped);
+  EXPECT_TRUE(kept);
+  EXPECT_NE(world().FindObject("new"), nullptr);
+  EXPECT_NE(world().FindFirstActive<Keeper>(), nullptr);
+  EXPECT_EQ(world().ActiveScene().BuildIndex(), 1);
+}
+
+TEST_F(EventTest, ASceneWithErrorsDoesNotStart) {
+  ExpectErrors();
+  world().RegisterScene(0, "bad", [](World& w) {
+    w.CreateObject("half")->AddComponent<Keeper>();
+    return false;
+  });
+  EXPECT_FALSE(world().LoadSceneNow(0));
+  EXPECT_EQ(world().FindFirstActive<Keeper>(), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "does not start"));
+}
+
+TEST_F(EventTest, PostedWorkRunsOnALaterFrameInOrder) {
+  std::vector<int> got;
+  world().Post([&] { got.push_back(1); });
+  world().Post([&] { got.push_back(2); });
+  EXPECT_TRUE(got.empty());
+  Step();
+  EXPECT_EQ(got, (std::vector<int>{1, 2}));
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/math.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/storage.h"
+#include "engine/core/world.h"
+#include "test_world.h"
+
+using namespace engine;
+using testing_support::WorldTest;
+
+namespace {
+
+void ExpectVec(const Vec3& a, const Vec3& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST(MathTest, EulerAppliesZThenXThenYAndLeftHandedTurns) {
+  ExpectVec(math::Euler(0, 90, 0) * math::kForward, math::kRight);   // yaw right
+  ExpectVec(math::Euler(90, 0, 0) * math::kForward, -math::kUp);     // pitch down
+  ExpectVec(math::Euler(0, 0, 90) * math::kRight, math::kUp);        // roll
+  Quat q = math::Euler(30, 40, 50);
+  Quat expected = math::Euler(0, 40, 0) * math::Euler(30, 0, 0) * math::Euler(0, 0, 50);
+  EXPECT_NEAR(math::Angle(q, expected), 0.0f, 1e-3f);
+  Vec3 e = math::EulerAngles(q);
+  ExpectVec(e, Vec3(30, 40, 50));
+}
+
+TEST(MathTest, EdgeConventions) {
+  EXPECT_NEAR(math::Angle(math::LookRotation(Vec3(0)), math::Identity()), 0, 1e-4f);
+  ExpectVec(math::LookRotation(Vec3(1, 0, 0)) * math::kForward, Vec3(1, 0, 0));
+  ExpectVec(math::Normalized(Vec3(1e-6f, 0, 0)), Vec3(0));
+  Quat a = math::Identity(), b = math::Euler(0, 90, 0);
+  EXPECT_NEAR(math::Angle(math::Slerp(a, b, 2.0f), b), 0, 1e-3f) << "fraction clamped";
+  EXPECT_NEAR(math::Angle(math::Slerp(a, b, -1.0f), a), 0, 1e-3f);
+}
+
+TEST(RandomTest, SeededInclusiveRanges) {
+  Random r1(42), r2(42);
+  bool sawMin = false, sawMax = false;
+  for (int i = 0; i < 2000; ++i) {
+    int v = r1.RangeInclusive(1, 3);
+    EXPECT_EQ(v, r2.RangeInclusive(1, 3));
+    EXPECT_GE(v, 1);
+    EXPECT_LE(v, 3);
+    sawMin |= v == 1;
+    sawMax |= v == 3;
+    float f = r1.Range(2.0f, 4.0f);
+    r2.Range(2.0f, 4.0f);
+    EXPECT_GE(f, 2.0f);
+    EXPECT_LE(f, 4.0f);
+    EXPECT_LE(glm::length(r1.InsideUnitSphere()), 1.0f);
+    r2.InsideUnitSphere();
+  }
+  EXPECT_TRUE(sawMin && sawMax);
+}
+
+class TransformTest : public WorldTest {};
+
+TEST_F(TransformTest, HierarchyWorldAndLocalViews) {
+  SceneObject* parent = world().CreateObject("p");
+  parent->transform().SetPosition(Vec3(10, 0, 0));
+  parent->transform().SetRotation(math::Euler(0, 90, 0));
+  parent->transform().SetLocalScale(Vec3(2));
+  SceneObject* child = world().CreateObject("c", parent);
+  child->transform().SetLocalPosition(Vec3(0, 0, 1));
+  ExpectVec(child->transform().Position(), Vec3(12, 0, 0));
+  ExpectVec(child->transform().Forward(), Vec3(1, 0, 0));
+  ExpectVec(parent->transform().InverseTransformPoint(Vec3(12, 0, 0)), Vec3(0, 0, 1));
+  child->SetParent(nullptr, true);  // keeps the world pose
+  ExpectVec(child->transform().Position(), Vec3(12, 0, 0));
+  ExpectVec(child->transform().LocalScale(), Vec3(2));
+  child->transform().LookAt(Vec3(12, 0, 5));
+  ExpectVec(child->transform().Forward(), Vec3(0, 0, 1));
+  child->transform().Translate(Vec3(0, 0, 1));
+  ExpectVec(child->transform().Position(), Vec3(12, 0, 1));
+  child->transform().Rotate(Vec3(0, 90, 0));
+  ExpectVec(child->transform().Forward(), Vec3(1, 0, 0));
+}
+
+class StorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/outpost-storage-XXXXXX";
+    dir = mkdtemp(tmpl);
+    DataFolder::SetPath(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string dir;
+};
+
+TEST_F(StorageTest, AtomicWriteReplacesAndAFailedWriteKeepsTheOldFile) {
+  std::string path = dir + "/f.txt";
+  ASSERT_TRUE(WriteFileAtomic(path, "one"));
+  ASSERT_TRUE(WriteFileAtomic(path, "two"));
+  EXPECT_EQ(*ReadWholeFile(path), "two");
+  LogCapture cap;
+  EXPECT_FALSE(WriteFileAtomic(dir + "/missing-dir/f.txt", "x"));
+  EXPECT_TRUE(cap.Contains(LogLevel::Error, "Cannot write"));
+  EXPECT_FALSE(ReadWholeFile(dir + "/nope").has_value());
+}
+
+TEST_F(StorageTest, SettingsPersistAndWrongTypesReadAsDefaults) {
+  Settings::SetInt("i", 7);
+  Settings::SetFloat("f", 0.1f);
+  Settings::SetString("s", "text");
+  Settings::Save();
+  std::string text = *ReadWholeFile(dir + "/settings.json");
+  EXPECT_NE(text.find("0.1"), std::string::npos);
+  EXPECT_EQ(text.find("0.100000001"), std::string::npos) << "floats in their shortest form";
+  Settings::Reload();
+  EXPECT_EQ(Settings::GetInt("i"), 7);
+  EXPECT_FLOAT_EQ(Settings::GetFloat("f"), 0.1f);
+  EXPECT_EQ(Settings::GetString("s"), "text");
+  EXPECT_EQ(Settings::GetInt("s", 3), 3);
+  EXPECT_EQ(Settings::GetString("i", "d"), "d");
+  EXPECT_EQ(Settings::GetInt("absent", -1), -1);
+}
+
+TEST(JsonHelpersTest, RangeCheckedReads) {
+  EXPECT_EQ(*ReadInt(Json(5), 0, 10), 5);
+  EXPECT_FALSE(ReadInt(Json(5000000000LL), INT32_MIN, INT32_MAX).has_value());
+  EXPECT_FALSE(ReadInt(Json(1.5), 0, 10).has_value());
+  EXPECT_FALSE(ReadInt(Json("5"), 0, 10).has_value());
+  EXPECT_EQ(*ReadInt(Json(3.0), 0, 10), 3);
+  EXPECT_FALSE(ParseJson("{broken").has_value());
+  OrderedJson j;
+  j["z"] = 1;
+  j["a"] = ShortestFloat(0.1f);
+  EXPECT_EQ(j.dump(), "{\"z\":1,\"a\":0.1}");
+}
+
+}  // namespace
+
+#include "engine/core/headless_runner.h"
+
+namespace {
+
+class Mover : public engine::Component {
+ public:
+  void OnUpdate() override {
+    transform().Translate(engine::Vec3(engine::Time::DeltaTime() * world().random().Range(0.5f, 1.5f), 0, 0));
+  }
+};
+
+float RunScript(std::uint64_t seed) {
+  engine::HeadlessRunner runner(30);
+  runner.world().random().Seed(seed);
+  auto* m = runner.world().CreateObject("m")->AddComponent<Mover>();
+  EXPECT_EQ(runner.RunSeconds(2.0), 60u);
+  return m->transform().Position().x;
+}
+
+TEST(HeadlessRunnerTest, SameSeedSameRun) {
+  float a = RunScript(7), b = RunScript(7), c = RunScript(8);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+}
+
+}  // namespace
