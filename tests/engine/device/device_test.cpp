@@ -42,9 +42,12 @@ TEST_F(DeviceTest, AgeAgainstTheEarliestTimeDoesNotOverflow) {
   EXPECT_EQ(FormatUtc(kEarliestUtcTime), "never");
 }
 
-TEST_F(DeviceTest, TimeSinceStartupFollowsTheWorldClock) {
+TEST_F(DeviceTest, TimeSinceStartupAndUtcFollowTheWorldClock) {
+  const UtcTime origin = std::chrono::sys_days{std::chrono::year{2030} / 1 / 1};
+  Device::SetUtcOrigin(origin);
   StepSeconds(2.0);
   EXPECT_NEAR(Device::TimeSinceStartup(), 2.0, 1e-9);
+  EXPECT_NEAR(SecondsBetween(origin, Device::UtcNow()), 2.0, 1e-6);
 }
 
 }  // namespace
