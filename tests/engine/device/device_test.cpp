@@ -28,7 +28,7 @@ TEST_F(DeviceTest, EverythingIsInjectable) {
   EXPECT_EQ(Device::ScreenWidth(), 720);
   EXPECT_EQ(Device::Dpi(), 0.0f);
   EXPECT_EQ(Device::UtcNow(), fixed);
-  EXPECT_EQ(FormatUtc(fixed), "2024-05-01 13:00:00Z");
+  EXPECT_EQ(FormatUtc(fixed), "2024-05-01T13:00:00Z");
   Device::Reset();
   EXPECT_EQ(Device::InternetReachability(), NetworkReachability::ViaLocalArea);
   EXPECT_NE(Device::UtcNow(), fixed);
