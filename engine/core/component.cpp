@@ -46,7 +46,7 @@ void Component::CancelInvoke(std::string_view operation) { world().CancelInvokes
 void Component::CancelInvoke() { world().CancelInvokes(*this, {}); }
 bool Component::IsInvoking(std::string_view operation) const { return world().HasInvoke(*this, operation); }
 
-std::string Component::Describe() const {
+std::string Component::Where() const {
   return TypeName() + " on '" + (owner_ ? owner_->Name() : std::string("?")) + "'";
 }
 

@@ -439,7 +439,7 @@ void World::RunPendingStarts() {
 }
 
 void World::ReportError(const Component* component, const char* what, const char* message) {
-  std::string where = component ? component->Describe() : std::string("engine");
+  std::string where = component ? component->Where() : std::string("engine");
   Log::Error(std::string(message) + " (in " + what + " of " + where + ")");
 }
 

@@ -144,3 +144,80 @@ TEST_F(LifecycleTest, IdleComponentsAreNotOnTheUpdateList) {
 }
 
 }  // namespace
+
+namespace {
+
+class SelfDestructs : public Component {
+ public:
+  static inline int destroyed = 0;
+  void OnWake() override { world().Destroy(&gameObject()); }
+  void OnDestroy() override { ++destroyed; }
+};
+
+TEST_F(LifecycleTest, DestroyingFromInsideItsOwnWakeWorks) {
+  SelfDestructs::destroyed = 0;
+  world().RegisterScene(0, "s", [](World& w) {
+    w.CreateObject("dup")->AddComponent<SelfDestructs>();
+    return true;
+  });
+  ASSERT_TRUE(world().LoadSceneNow(0));
+  Step();
+  EXPECT_EQ(SelfDestructs::destroyed, 1);
+  EXPECT_EQ(world().FindObject("dup"), nullptr);
+}
+
+class StepOrder : public Component {
+ public:
+  std::vector<std::string> seen;
+  void OnStart() override { seen.push_back("start"); }
+  void OnPhysicsStep() override { seen.push_back("step"); }
+  void OnPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+  void OnQuit() override { seen.push_back("quit"); }
+};
+
+TEST_F(LifecycleTest, StartRunsBeforeTheFirstPhysicsStepAndAppEventsReachEveryone) {
+  auto* s = world().CreateObject("s")->AddComponent<StepOrder>();
+  Step();
+  ASSERT_FALSE(s->seen.empty());
+  EXPECT_EQ(s->seen.front(), "start");
+  world().SendPause(true);
+  world().SendPause(false);
+  EXPECT_EQ(s->seen[s->seen.size() - 2], "pause");
+  EXPECT_EQ(s->seen.back(), "resume");
+  world().Quit();
+}
+
+TEST_F(LifecycleTest, LookUpsSkipInactiveAndSearchAncestorsAndChildren) {
+  SceneObject* root = world().CreateObject("root");
+  SceneObject* mid = world().CreateObject("mid", root);
+  SceneObject* leaf = world().CreateObject("leaf", mid);
+  auto* a = AddProbe(root, "a");
+  auto* b = AddProbe(leaf, "b");
+  EXPECT_EQ(leaf->GetComponentInParent<Probe>(), b);
+  EXPECT_EQ(mid->GetComponentInParent<Probe>(), a);
+  EXPECT_EQ(mid->GetComponentInChildren<Probe>(), b);
+  EXPECT_EQ(world().FindAllActive<Probe>().size(), 2u);
+  mid->SetActive(false);
+  EXPECT_EQ(world().FindAllActive<Probe>(), std::vector<Probe*>{a});
+  EXPECT_EQ(root->GetComponentInChildren<Probe>(), a);
+  EXPECT_EQ(mid->GetComponentInChildren<Probe>(true), b);
+  EXPECT_EQ(world().FindFirstActive<Early>(), nullptr);
+}
+
+TEST_F(LifecycleTest, AddingAComponentToAnActiveObjectWakesItInsideTheCall) {
+  SceneObject* o = world().CreateObject("o");
+  rec.calls.clear();
+  o->AddComponent<Probe>();
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"probe:Wake", "probe:Enable"}));
+  auto* p = o->GetComponent<Probe>();
+  p->SetEnabled(false);
+  EXPECT_TRUE(rec.Has("probe:Disable"));
+  rec.calls.clear();
+  Step();
+  EXPECT_FALSE(rec.Has("probe:Start")) << "a disabled component does not start";
+  p->SetEnabled(true);
+  Step();
+  EXPECT_TRUE(rec.Has("probe:Start"));
+}
+
+}  // namespace
