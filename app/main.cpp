@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/content/content.h"
+#include "engine/core/headless_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/storage.h"
 #include "engine/core/world.h"
@@ -56,17 +57,12 @@ int main(int argc, char** argv) {
   }
   engine::DataFolder::SetPath(dataDir);
 
-  engine::VirtualClock clock;
-  engine::World world(&clock);
+  engine::HeadlessRunner runner(frameRate);
+  engine::World& world = runner.world();
   world.random().Seed(seed);
   engine::RegisterContentScenes(world, engine::DefaultContentRoot());
   if (!world.LoadSceneNow(0)) return 1;
-  const double frame = 1.0 / frameRate;
-  const auto frames = static_cast<std::uint64_t>(seconds * frameRate + 0.5);
-  for (std::uint64_t i = 0; i < frames; ++i) {
-    clock.Advance(frame);
-    world.RunFrame();
-  }
+  const std::uint64_t frames = runner.RunSeconds(seconds);
   world.Quit();
   engine::Settings::Save();
   engine::Log::Info("Ran " + std::to_string(frames) + " frames (" + std::to_string(seconds) + " s).");
