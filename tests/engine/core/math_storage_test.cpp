@@ -137,3 +137,30 @@ TEST(JsonHelpersTest, RangeCheckedReads) {
 }
 
 }  // namespace
+
+#include "engine/core/headless_runner.h"
+
+namespace {
+
+class Mover : public engine::Component {
+ public:
+  void OnUpdate() override {
+    transform().Translate(engine::Vec3(engine::Time::DeltaTime() * world().random().Range(0.5f, 1.5f), 0, 0));
+  }
+};
+
+float RunScript(std::uint64_t seed) {
+  engine::HeadlessRunner runner(30);
+  runner.world().random().Seed(seed);
+  auto* m = runner.world().CreateObject("m")->AddComponent<Mover>();
+  EXPECT_EQ(runner.RunSeconds(2.0), 60u);
+  return m->transform().Position().x;
+}
+
+TEST(HeadlessRunnerTest, SameSeedSameRun) {
+  float a = RunScript(7), b = RunScript(7), c = RunScript(8);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+}
+
+}  // namespace
