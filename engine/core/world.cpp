@@ -40,7 +40,9 @@ World& World::Current() {
   if (!gCurrent) throw NullReferenceError("no world is running");
   return *gCurrent;
 }
-bool World::HasCurrent() { return gCurrent != nullptr; }
+bool World::HasCurrent() {
+  return gCurrent != nullptr;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -192,13 +194,14 @@ void World::Destroy(SceneObject* object) {
   if (!object || object->destroyRequested_ || object->tornDown_) return;
   object->destroyRequested_ = true;
   destroyQueue_.push_back(object);
-  if (!inFrame_ && !building_ && callDepth_ == 0) ProcessDestroys();
+  // Inside a wake or enable the caller is still running on the object: tear down after it returns.
+  if (!inFrame_ && !building_ && hookDepth_ == 0 && callDepth_ == 0) ProcessDestroys();
 }
 
 void World::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   componentDestroyQueue_.push_back(component);
-  if (!inFrame_ && !building_ && callDepth_ == 0) ProcessDestroys();
+  if (!inFrame_ && !building_ && hookDepth_ == 0 && callDepth_ == 0) ProcessDestroys();
 }
 
 void World::ProcessDestroys() {
@@ -215,7 +218,8 @@ void World::ProcessDestroys() {
       Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
       RemoveFromHooks(*c);
       auto& list = c->owner_->components_;
-      list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
+      list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
+                 list.end());
     }
     auto objs = std::move(destroyQueue_);
     destroyQueue_.clear();
@@ -272,9 +276,11 @@ void World::RefreshActive(SceneObject& object, bool parentActive) {
 
 void World::Activate(SceneObject& root) {
   // Parent before children, in child order; each component wakes then enables.
+  HookScope scope(*this);
   root.activeInHierarchy_ = true;
   for (std::size_t i = 0; i < root.components_.size(); ++i) {
-    if (!root.activeInHierarchy_ || root.tornDown_) return;  // a hook deactivated it again
+    if (!root.activeInHierarchy_ || root.tornDown_ || root.destroyRequested_)
+      return;  // a hook deactivated it again
     Component* c = root.components_[i].get();
     if (!c->destroyed_) WakeAndEnable(*c);
   }
@@ -301,11 +307,18 @@ void World::Deactivate(SceneObject& root) {
 
 void World::WakeAndEnable(Component& c) {
   if (c.destroyed_) return;
+  HookScope scope(*this);
   if (!c.woken_) {
     c.woken_ = true;
     Guard(&c, "OnWake", [&] { c.OnWake(); });
   }
-  if (c.enabled_ && c.owner_->activeInHierarchy_ && !c.destroyed_) EnableComponent(c);
+  // A component that destroyed its own object while waking is not enabled.
+  if (c.enabled_ && c.owner_->activeInHierarchy_ && !c.destroyed_ && !c.owner_->destroyRequested_)
+    EnableComponent(c);
+}
+
+World::HookScope::~HookScope() {
+  if (--world.hookDepth_ == 0 && !world.inFrame_ && !world.building_ && world.callDepth_ == 0) world.ProcessDestroys();
 }
 
 void World::EnableComponent(Component& c) {
@@ -479,7 +492,9 @@ void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder
   sceneBuilders_[buildIndex] = {std::move(name), std::move(builder)};
 }
 
-bool World::HasScene(int buildIndex) const { return sceneBuilders_.count(buildIndex) > 0; }
+bool World::HasScene(int buildIndex) const {
+  return sceneBuilders_.count(buildIndex) > 0;
+}
 
 void World::LoadScene(int buildIndex) {
   if (!HasScene(buildIndex)) {
@@ -580,7 +595,9 @@ void World::PerformLoad(int buildIndex) {
 
 // ---------------------------------------------------------------- frame
 
-void World::Post(std::function<void()> work) { posted_.push_back(std::move(work)); }
+void World::Post(std::function<void()> work) {
+  posted_.push_back(std::move(work));
+}
 
 void World::RunFrame() {
   if (quit_) return;
@@ -664,7 +681,8 @@ void World::SendPause(bool paused) {
     if (!o->isTemplate_ && !o->tornDown_)
       for (auto& c : o->components_) ids.push_back(c->Id());
   for (ObjectId id : ids)
-    if (auto* c = static_cast<Component*>(Object::Find(id)); c && !c->destroyed_ && c->owner_->activeInHierarchy_)
+    if (auto* c = static_cast<Component*>(Object::Find(id));
+        c && !c->destroyed_ && c->owner_->activeInHierarchy_)
       Guard(c, "OnPause", [&] { c->OnPause(paused); });
 }
 
@@ -675,7 +693,8 @@ void World::Quit() {
     if (!o->isTemplate_ && !o->tornDown_)
       for (auto& c : o->components_) ids.push_back(c->Id());
   for (ObjectId id : ids)
-    if (auto* c = static_cast<Component*>(Object::Find(id)); c && !c->destroyed_ && c->owner_->activeInHierarchy_)
+    if (auto* c = static_cast<Component*>(Object::Find(id));
+        c && !c->destroyed_ && c->owner_->activeInHierarchy_)
       Guard(c, "OnQuit", [&] { c->OnQuit(); });
   quit_ = true;
   UnloadActiveScene();
@@ -687,6 +706,8 @@ void World::Quit() {
 
 // ---------------------------------------------------------------- time
 
-SteadyClock::SteadyClock() : start_(0) { start_ = Now(); }
+SteadyClock::SteadyClock() : start_(0) {
+  start_ = Now();
+}
 
 }  // namespace engine
