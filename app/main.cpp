@@ -1,8 +1,8 @@
 // The outpost program: runs the game headless on a virtual clock.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/storage.h"
 #include "engine/core/world.h"
@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   int frameRate = 60;
   double seconds = 20.0;
   std::string logLevel = "info";
+  std::string contentDir = engine::DefaultContentRoot();
   app.add_option("--data-dir", dataDir, "Folder for the save record, stored settings and event logs")
       ->capture_default_str();
   app.add_option("--seed", seed, "Seed of the game's random source")->capture_default_str();
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
   app.add_option("--log-level", logLevel, "Lowest log level printed: info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "error", "off"}))
       ->capture_default_str();
+  auto* checkContent =
+      app.add_option("--check-content", contentDir,
+                     "Check every content file (of the folder given, else the game's) and exit: 0 when all "
+                     "are sound, 1 with the list of errors")
+          ->expected(0, 1);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -36,12 +42,23 @@ int main(int argc, char** argv) {
   engine::LogLevel level = engine::LogLevel::Info;
   engine::ParseLogLevel(logLevel, level);
   engine::Log::SetConsoleLevel(level);
+  if (checkContent->count() > 0) {
+    if (contentDir.empty()) contentDir = engine::DefaultContentRoot();
+    int files = 0;
+    auto errors = engine::CheckContent(contentDir, &files);  // each error is logged as it is found
+    if (!errors.empty()) {
+      std::fprintf(stderr, "%zu content error(s) in %s.\n", errors.size(), contentDir.c_str());
+      return 1;
+    }
+    std::printf("Content sound: %d file(s) in %s.\n", files, contentDir.c_str());
+    return 0;
+  }
   engine::DataFolder::SetPath(dataDir);
 
   engine::VirtualClock clock;
   engine::World world(&clock);
   world.random().Seed(seed);
-  world.RegisterScene(0, "Map", [](engine::World&) { return true; });
+  engine::RegisterContentScenes(world, engine::DefaultContentRoot());
   if (!world.LoadSceneNow(0)) return 1;
   const double frame = 1.0 / frameRate;
   const auto frames = static_cast<std::uint64_t>(seconds * frameRate + 0.5);

@@ -7,8 +7,12 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+World& Component::world() const {
+  return owner_->world();
+}
 
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroyed_ && owner_ && owner_->ActiveInHierarchy();
@@ -17,7 +21,8 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!owner_ || !owner_->ActiveInHierarchy() || destroyed_) return;
+  // While a scene is being built nothing wakes yet: the load wakes and enables at its end.
+  if (!owner_ || !owner_->ActiveInHierarchy() || destroyed_ || world().building_) return;
   if (enabled) {
     if (!woken_) {
       world().WakeAndEnable(*this);
@@ -29,21 +34,31 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return world().StartRoutine(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+  return world().StartRoutine(*this, std::move(routine));
+}
 
 void Component::StopRoutine(RoutineHandle& handle) {
   world().StopRoutine(handle);
   handle.Reset();
 }
 
-void Component::StopAllRoutines() { world().StopRoutinesOf(*this); }
+void Component::StopAllRoutines() {
+  world().StopRoutinesOf(*this);
+}
 
 void Component::Invoke(std::string_view operation, float delaySeconds) {
   world().ScheduleInvoke(*this, std::string(operation), delaySeconds);
 }
-void Component::CancelInvoke(std::string_view operation) { world().CancelInvokes(*this, operation); }
-void Component::CancelInvoke() { world().CancelInvokes(*this, {}); }
-bool Component::IsInvoking(std::string_view operation) const { return world().HasInvoke(*this, operation); }
+void Component::CancelInvoke(std::string_view operation) {
+  world().CancelInvokes(*this, operation);
+}
+void Component::CancelInvoke() {
+  world().CancelInvokes(*this, {});
+}
+bool Component::IsInvoking(std::string_view operation) const {
+  return world().HasInvoke(*this, operation);
+}
 
 std::string Component::Describe() const {
   return TypeName() + " on '" + (owner_ ? owner_->Name() : std::string("?")) + "'";
