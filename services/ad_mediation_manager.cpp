@@ -68,7 +68,9 @@ engine::Routine CreateBannerAdDelayed(AdMediationManager* self, float delay) {
 
 }  // namespace
 
-engine::sdk::AdSdk& AdMediationManager::Sdk() const { return world().GetSystem<engine::sdk::AdSdk>(); }
+engine::sdk::AdSdk& AdMediationManager::Sdk() const {
+  return world().GetSystem<engine::sdk::AdSdk>();
+}
 
 void AdMediationManager::RunAndClear(Action& slot) {
   Action action = std::exchange(slot, nullptr);
@@ -104,14 +106,15 @@ void AdMediationManager::Initialize() {
 }
 
 void AdMediationManager::OnSdkInitialized(const SdkConfiguration& configuration) {
-  engine::Log::Info("Ad SDK initialised after " + std::to_string(engine::Time::RealtimeSinceStartup()) + " s.");
+  engine::Log::Info("Ad SDK initialised after " + std::to_string(engine::Time::RealtimeSinceStartup()) +
+                    " s.");
   isInitialized = true;
   InitializeAppOpenAds();
   InitializeBannerAds();
   InitializeInterstitialAds();
   InitializeRewardedAds();
-  engine::Log::Warning("Consent flow user geography: " +
-                       std::string(engine::sdk::ConsentGeographyName(configuration.consentFlowUserGeography)));
+  engine::Log::Warning("Consent flow user geography: " + std::string(engine::sdk::ConsentGeographyName(
+                                                             configuration.consentFlowUserGeography)));
 }
 
 void AdMediationManager::CloseIntervalGate(float interval) {
@@ -119,7 +122,9 @@ void AdMediationManager::CloseIntervalGate(float interval) {
   StartRoutine(WaitInterstitalAdsInterval(this, interval));
 }
 
-void AdMediationManager::SetAdsInterval(float interval) { CloseIntervalGate(interval); }
+void AdMediationManager::SetAdsInterval(float interval) {
+  CloseIntervalGate(interval);
+}
 
 void AdMediationManager::SetRemovedAds(bool flag) {
   if (flag == removedAds) return;
@@ -130,11 +135,16 @@ void AdMediationManager::SetRemovedAds(bool flag) {
   }
 }
 
-void AdMediationManager::BlockAppOpenAds() { blockAppOpenAd += 1; }
+void AdMediationManager::BlockAppOpenAds() {
+  blockAppOpenAd += 1;
+}
 
-void AdMediationManager::UnlockAppOpenAds() { StartRoutine(UnlockAppOpenAdsDelayed(this)); }
+void AdMediationManager::UnlockAppOpenAds() {
+  StartRoutine(UnlockAppOpenAdsDelayed(this));
+}
 
-void AdMediationManager::ImpressionSuccessEvent(const std::optional<AdInfo>& adInfo, const std::string& format,
+void AdMediationManager::ImpressionSuccessEvent(const std::optional<AdInfo>& adInfo,
+                                                const std::string& format,
                                                 const std::optional<std::string>& position) {
   if (!adInfo) return;
   AnalyticsController::Instance()->LogEventAdsRevenue(position, adInfo->adUnitId, adInfo->networkName, format,
@@ -155,9 +165,13 @@ void AdMediationManager::InitializeInterstitialAds() {
   StartRoutine(LoadInterstitialAdDelay(this, 1));
 }
 
-void AdMediationManager::LoadInterstitialAd() { Sdk().interstitial().Load(ad_id_interstitial); }
+void AdMediationManager::LoadInterstitialAd() {
+  Sdk().interstitial().Load(ad_id_interstitial);
+}
 
-bool AdMediationManager::IsInterstitialLoaded() { return Sdk().interstitial().IsReady(ad_id_interstitial); }
+bool AdMediationManager::IsInterstitialLoaded() {
+  return Sdk().interstitial().IsReady(ad_id_interstitial);
+}
 
 void AdMediationManager::OnInterstitialLoaded(const std::string&, const AdInfo&) {
   interstitialRetryAttempt = 0;
@@ -166,8 +180,9 @@ void AdMediationManager::OnInterstitialLoaded(const std::string&, const AdInfo&)
 
 void AdMediationManager::OnInterstitialLoadFailed(const std::string&, const AdError&) {
   interstitialRetryAttempt += 1;
-  float delay = AdLoadRetryDelay(interstitialRetryAttempt, RemoteConfigController::interstitialAd_MinReloadFailedDelay,
-                                 RemoteConfigController::interstitialAd_MaxReloadFailedDelay);
+  float delay =
+      AdLoadRetryDelay(interstitialRetryAttempt, RemoteConfigController::interstitialAd_MinReloadFailedDelay,
+                       RemoteConfigController::interstitialAd_MaxReloadFailedDelay);
   StartRoutine(LoadInterstitialAdDelay(this, delay));
 }
 
@@ -230,7 +245,9 @@ void AdMediationManager::LoadRewardedAd() {
   rewardedAdsRequestState = RewardedAdsRequestState::Requested;
 }
 
-bool AdMediationManager::IsRewardedReady() { return Sdk().rewarded().IsReady(ad_id_rewarded); }
+bool AdMediationManager::IsRewardedReady() {
+  return Sdk().rewarded().IsReady(ad_id_rewarded);
+}
 
 void AdMediationManager::OnRewardedLoaded(const std::string&, const AdInfo&) {
   engine::Log::Warning("Rewarded ad loaded.");
@@ -242,8 +259,9 @@ void AdMediationManager::OnRewardedLoaded(const std::string&, const AdInfo&) {
 void AdMediationManager::OnRewardedLoadFailed(const std::string&, const AdError&) {
   rewardedAdsRequestState = RewardedAdsRequestState::Failed;
   rewardedRetryAttempt += 1;
-  float delay = AdLoadRetryDelay(rewardedRetryAttempt, RemoteConfigController::rewardedAd_MinReloadFailedDelay,
-                                 RemoteConfigController::rewardedAd_MaxReloadFailedDelay);
+  float delay =
+      AdLoadRetryDelay(rewardedRetryAttempt, RemoteConfigController::rewardedAd_MinReloadFailedDelay,
+                       RemoteConfigController::rewardedAd_MaxReloadFailedDelay);
   loadRewardedAdsDelayRoutine = StartRoutine(LoadRewardedAdDelay(this, delay));
 }
 
@@ -330,7 +348,9 @@ float AdMediationManager::GetBannerHeightInPixels(bool& ready) const {
   return bannerHeight;
 }
 
-float AdMediationManager::Dp2Px(float dp) { return dp * Sdk().runtime().ScreenDensity() / 160.0f; }
+float AdMediationManager::Dp2Px(float dp) {
+  return dp * Sdk().runtime().ScreenDensity() / 160.0f;
+}
 
 void AdMediationManager::OnBannerRevenuePaid(const std::string&, const std::optional<AdInfo>& info) {
   ImpressionSuccessEvent(info, "banner", AdsPosition::positionBanner);
@@ -349,9 +369,13 @@ void AdMediationManager::InitializeAppOpenAds() {
   LoadAppOpenAd();
 }
 
-void AdMediationManager::LoadAppOpenAd() { Sdk().appOpen().Load(ad_id_appopen); }
+void AdMediationManager::LoadAppOpenAd() {
+  Sdk().appOpen().Load(ad_id_appopen);
+}
 
-bool AdMediationManager::IsAppOpenAdAvailable() { return Sdk().appOpen().IsReady(ad_id_appopen); }
+bool AdMediationManager::IsAppOpenAdAvailable() {
+  return Sdk().appOpen().IsReady(ad_id_appopen);
+}
 
 bool AdMediationManager::AppOpenAdIsFresh() const {
   if (!appOpenAdLoadTime) return false;
@@ -359,7 +383,8 @@ bool AdMediationManager::AppOpenAdIsFresh() const {
 }
 
 bool AdMediationManager::IsAppOpenReady() {
-  return !removedAds && blockAppOpenAd == 0 && !isShowingAppOpenAds && IsAppOpenAdAvailable() && AppOpenAdIsFresh();
+  return !removedAds && blockAppOpenAd == 0 && !isShowingAppOpenAds && IsAppOpenAdAvailable() &&
+         AppOpenAdIsFresh();
 }
 
 bool AdMediationManager::ShowAppOpenAd() {
@@ -376,8 +401,9 @@ void AdMediationManager::OnAppOpenLoaded(const std::string&, const AdInfo&) {
 
 void AdMediationManager::OnAppOpenLoadFailed(const std::string&, const AdError&) {
   appOpenRetryAttemp += 1;
-  float delay = AdLoadRetryDelay(appOpenRetryAttemp, RemoteConfigController::interstitialAd_MinReloadFailedDelay,
-                                 RemoteConfigController::interstitialAd_MaxReloadFailedDelay);
+  float delay =
+      AdLoadRetryDelay(appOpenRetryAttemp, RemoteConfigController::interstitialAd_MinReloadFailedDelay,
+                       RemoteConfigController::interstitialAd_MaxReloadFailedDelay);
   StartRoutine(LoadAppOpenAdDelay(this, delay));
 }
 

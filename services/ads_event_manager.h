@@ -20,14 +20,20 @@ class AdsEventManager {
   static void NotifyEventBannerResized(float height) { RaiseIfHandled(OnBannerResized, height); }
   static void NotifyEventAppOpenAdReadyToShow() { RaiseIfHandled(OnAppOpenAdReadyToShow); }
   static void NotifyEventAppOpenAdClosed() { RaiseIfHandled(OnAppOpenAdClosed); }
-  static void NotifyEventInterstitialAdRecordImpression() { RaiseIfHandled(OnInterstitialAdRecordImpression); }
+  static void NotifyEventInterstitialAdRecordImpression() {
+    RaiseIfHandled(OnInterstitialAdRecordImpression);
+  }
   static void NotifyEventRewardedAdRecordImpression() { RaiseIfHandled(OnRewardedAdRecordImpression); }
   static void NotifyEventRewardedAdSucceeded() { RaiseIfHandled(OnRewardedAdRewardedAdSucceeded); }
-  static void NotifyEventRewardedAdStateChanged(bool ready) { RaiseIfHandled(OnRewardedAdStateChanged, ready); }
+  static void NotifyEventRewardedAdStateChanged(bool ready) {
+    RaiseIfHandled(OnRewardedAdStateChanged, ready);
+  }
   static void NotifyEventRewardedAdsNotReadyCauseInternetNotReachable() {
     RaiseIfHandled(OnRewardedAdsNotReadyCauseNoInternet);
   }
-  static void NotifyEventRewardedAdsNotReadyCauseLoading() { RaiseIfHandled(OnRewardedAdsNotReadyCauseLoading); }
+  static void NotifyEventRewardedAdsNotReadyCauseLoading() {
+    RaiseIfHandled(OnRewardedAdsNotReadyCauseLoading);
+  }
 
  private:
   template <class... Args, class... Values>

@@ -9,8 +9,12 @@
 #include "services/ads_position.h"
 
 namespace {
-AdMediationManager& Manager() { return *AdMediationManager::Instance(); }
-engine::sdk::AdSdk& Sdk() { return engine::World::Current().GetSystem<engine::sdk::AdSdk>(); }
+AdMediationManager& Manager() {
+  return *AdMediationManager::Instance();
+}
+engine::sdk::AdSdk& Sdk() {
+  return engine::World::Current().GetSystem<engine::sdk::AdSdk>();
+}
 }  // namespace
 
 void AdsUtility::Initiate(bool removeAds) {
@@ -36,7 +40,9 @@ void AdsUtility::ShowRewardedAds(const std::string& position, Action SucceededAc
   Manager().ShowRewardedAd(position, std::move(SucceededAction));
 }
 
-bool AdsUtility::ShowAppOpenAds() { return adsEnabled && Manager().ShowAppOpenAd(); }
+bool AdsUtility::ShowAppOpenAds() {
+  return adsEnabled && Manager().ShowAppOpenAd();
+}
 
 void AdsUtility::SetBannerVisibility(bool flag) {
   AdMediationManager& manager = Manager();
@@ -54,13 +60,21 @@ void AdsUtility::SetRemovedAds(bool flag) {
   }
 }
 
-bool AdsUtility::IsRewardedAdsReady() { return Manager().IsRewardedReady(); }
+bool AdsUtility::IsRewardedAdsReady() {
+  return Manager().IsRewardedReady();
+}
 
-bool AdsUtility::IsAppOpenAdsReady() { return Manager().IsAppOpenReady(); }
+bool AdsUtility::IsAppOpenAdsReady() {
+  return Manager().IsAppOpenReady();
+}
 
-void AdsUtility::LockAppOpenAds() { Manager().BlockAppOpenAds(); }
+void AdsUtility::LockAppOpenAds() {
+  Manager().BlockAppOpenAds();
+}
 
-void AdsUtility::UnlockAppOpenAds() { Manager().UnlockAppOpenAds(); }
+void AdsUtility::UnlockAppOpenAds() {
+  Manager().UnlockAppOpenAds();
+}
 
 float AdsUtility::GetBannerHeightInPixels(bool& bannerSizeReady) {
   float height = Manager().bannerHeight;

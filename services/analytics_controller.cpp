@@ -12,7 +12,9 @@ using engine::sdk::DependencyStatus;
 using engine::sdk::EventParameter;
 
 namespace {
-AnalyticsClient& Client() { return engine::World::Current().GetSystem<AnalyticsClient>(); }
+AnalyticsClient& Client() {
+  return engine::World::Current().GetSystem<AnalyticsClient>();
+}
 }  // namespace
 
 void AnalyticsController::OnWake() {
@@ -49,14 +51,16 @@ bool AnalyticsController::LogEvent(const std::string& name) {
   return analyticsIsReady;
 }
 
-void AnalyticsController::LogEventAdsRevenue(const std::optional<std::string>& position, const std::string& ad_unit,
-                                             const std::string& ad_network, const std::string& ad_format,
-                                             double revenue, const std::string& currency) {
+void AnalyticsController::LogEventAdsRevenue(const std::optional<std::string>& position,
+                                             const std::string& ad_unit, const std::string& ad_network,
+                                             const std::string& ad_format, double revenue,
+                                             const std::string& currency) {
   if (!analyticsIsReady) return;
-  Client().LogEvent("ad_paid", {EventParameter::Text("position", position), EventParameter::Text("ad_unit", ad_unit),
-                                EventParameter::Text("ad_format", ad_format),
-                                EventParameter::Text("ad_network", ad_network),
-                                EventParameter::Text("currency", currency), EventParameter::Number("value", revenue)});
+  Client().LogEvent(
+      "ad_paid",
+      {EventParameter::Text("position", position), EventParameter::Text("ad_unit", ad_unit),
+       EventParameter::Text("ad_format", ad_format), EventParameter::Text("ad_network", ad_network),
+       EventParameter::Text("currency", currency), EventParameter::Number("value", revenue)});
 }
 
 void AnalyticsController::LogEventCraftItem(const std::string& id, bool start, float duration) {

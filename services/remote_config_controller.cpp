@@ -25,12 +25,18 @@ constexpr const char* kShowRateLevelData = "showRateLevelData";
 constexpr const char* kInterstitialInterval = "interstitialAd_Interval";
 constexpr const char* kShowRewardedOnPointerDown = "showRewardedAdsOnPointerDown";
 
-RemoteConfigClient& Client() { return engine::World::Current().GetSystem<RemoteConfigClient>(); }
+RemoteConfigClient& Client() {
+  return engine::World::Current().GetSystem<RemoteConfigClient>();
+}
 
-std::string FrameNumber() { return std::to_string(engine::Time::FrameCount()); }
+std::string FrameNumber() {
+  return std::to_string(engine::Time::FrameCount());
+}
 
 // Remote and stored values are outside input: an interval must be a finite, non-negative float.
-bool IsUsableInterval(double seconds) { return std::isfinite(seconds) && seconds >= 0 && seconds <= FLT_MAX; }
+bool IsUsableInterval(double seconds) {
+  return std::isfinite(seconds) && seconds >= 0 && seconds <= FLT_MAX;
+}
 
 // A signed 32-bit integer with optional surrounding white space and one sign, nothing else.
 bool ParseLevel(const std::string& piece, int& out) {
@@ -123,15 +129,16 @@ void RemoteConfigController::FetchComplete(const engine::sdk::FetchRequest& requ
   switch (info.lastFetchStatus) {
     case LastFetchStatus::Success:
       client.Activate();
-      engine::Log::Info("Remote data loaded and ready (last fetch time " + engine::sdk::FormatUtc(info.fetchTime) +
-                        ")." + FrameNumber());
+      engine::Log::Info("Remote data loaded and ready (last fetch time " +
+                        engine::sdk::FormatUtc(info.fetchTime) + ")." + FrameNumber());
       RefrectProperties();
       NotifyFetchCompleted(true);
       return;
     case LastFetchStatus::Failure:
       switch (info.lastFetchFailureReason) {
         case FetchFailureReason::Throttled:
-          engine::Log::Info("Fetch throttled until " + engine::sdk::FormatUtc(info.throttledEndTime) + FrameNumber());
+          engine::Log::Info("Fetch throttled until " + engine::sdk::FormatUtc(info.throttledEndTime) +
+                            FrameNumber());
           break;
         case FetchFailureReason::Error:
           engine::Log::Info("Fetch failed for unknown reason" + FrameNumber());
@@ -187,7 +194,8 @@ void RemoteConfigController::GetShowRateLevels() {
   std::size_t start = 0;
   for (;;) {
     std::size_t bar = showRateLevelData.find('|', start);
-    std::string piece = showRateLevelData.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    std::string piece =
+        showRateLevelData.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
     int level = 0;
     if (ParseLevel(piece, level)) showRateLevels.push_back(level);
     if (bar == std::string::npos) break;

@@ -23,8 +23,7 @@ struct InterstitialCase {
 
 }  // namespace
 
-class InterstitialContract : public ServicesTest, public ::testing::WithParamInterface<InterstitialCase> {
-};
+class InterstitialContract : public ServicesTest, public ::testing::WithParamInterface<InterstitialCase> {};
 
 TEST_P(InterstitialContract, ClosedActionRunsExactlyOnce) {
   const InterstitialCase& c = GetParam();
@@ -51,49 +50,69 @@ INSTANTIATE_TEST_SUITE_P(
     Services, InterstitialContract,
     ::testing::Values(
         InterstitialCase{"StartGateBeforeAnyLoad", false, [](auto& t) { t.Until(1.2); }, true, 0, {}},
-        InterstitialCase{"StartGateWithLoadedAd", false, [](auto& t) { t.Until(3); }, true, 0, {"ad_failed_interval"}},
-        InterstitialCase{"NothingLoaded", false,
+        InterstitialCase{
+            "StartGateWithLoadedAd", false, [](auto& t) { t.Until(3); }, true, 0, {"ad_failed_interval"}},
+        InterstitialCase{"NothingLoaded",
+                         false,
                          [](auto& t) {
                            t.sdk().interstitial().script.fillRate = 0;
                            t.Until(11);
                          },
-                         true, 0, {}},
+                         true,
+                         0,
+                         {}},
         InterstitialCase{"AdsRemoved", true, [](auto& t) { t.Until(11); }, true, 0, {}},
-        InterstitialCase{"Shown", false, [](auto& t) { t.Until(11); }, false, 1, {"ad_paid", "inter_Restart Level"}},
-        InterstitialCase{"DisplayFails", false,
+        InterstitialCase{
+            "Shown", false, [](auto& t) { t.Until(11); }, false, 1, {"ad_paid", "inter_Restart Level"}},
+        InterstitialCase{"DisplayFails",
+                         false,
                          [](auto& t) {
                            t.sdk().interstitial().script.nextShows.push_back(ShowOutcome::FailsToDisplay());
                            t.Until(11);
                          },
-                         false, 1, {}},
-        InterstitialCase{"ThirtySecondsAfterShownAd", false,
+                         false,
+                         1,
+                         {}},
+        InterstitialCase{"ThirtySecondsAfterShownAd",
+                         false,
                          [](auto& t) {
                            t.Until(11);
                            t.ShowAndFinish("Home");
                            t.StepPublic(30);
                          },
-                         true, 0, {"ad_failed_interval"}},
-        InterstitialCase{"SixtyOneSecondsAfterShownAd", false,
+                         true,
+                         0,
+                         {"ad_failed_interval"}},
+        InterstitialCase{"SixtyOneSecondsAfterShownAd",
+                         false,
                          [](auto& t) {
                            t.Until(11);
                            t.ShowAndFinish("Home");
                            t.StepPublic(61);
                          },
-                         false, 1, {"ad_paid", "inter_Restart Level"}},
-        InterstitialCase{"FifteenSecondsAfterRewardedAd", false,
+                         false,
+                         1,
+                         {"ad_paid", "inter_Restart Level"}},
+        InterstitialCase{"FifteenSecondsAfterRewardedAd",
+                         false,
                          [](auto& t) {
                            t.Until(11);
                            t.ShowRewardedAndFinish();
                            t.StepPublic(15);
                          },
-                         true, 0, {"ad_failed_interval"}},
-        InterstitialCase{"TwentyOneSecondsAfterRewardedAd", false,
+                         true,
+                         0,
+                         {"ad_failed_interval"}},
+        InterstitialCase{"TwentyOneSecondsAfterRewardedAd",
+                         false,
                          [](auto& t) {
                            t.Until(11);
                            t.ShowRewardedAndFinish();
                            t.StepPublic(21);
                          },
-                         false, 1, {"ad_paid", "inter_Restart Level"}}),
+                         false,
+                         1,
+                         {"ad_paid", "inter_Restart Level"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServicesTest, EveryIntervalTimerOpensTheGateAndNoneIsCancelled) {
@@ -154,28 +173,37 @@ TEST_P(RewardedContract, SuccessActionRunsAtMostOnceAfterTheReward) {
 
 INSTANTIATE_TEST_SUITE_P(
     Services, RewardedContract,
-    ::testing::Values(
-        RewardedCase{"Rewarded", [](auto&) {}, 1, {"ad_paid", "reward_Revive"}},
-        RewardedCase{"RewardReportedTwice",
-                     [](auto& t) {
-                       ShowOutcome o;
-                       o.rewardCount = 2;
-                       t.sdk().rewarded().script.nextShows.push_back(o);
-                     },
-                     1, {"ad_paid", "reward_Revive", "reward_Revive"}},
-        RewardedCase{"RewardAfterClose",
-                     [](auto& t) {
-                       ShowOutcome o;
-                       o.reward = engine::sdk::RewardTiming::AfterClose;
-                       t.sdk().rewarded().script.nextShows.push_back(o);
-                     },
-                     1, {"ad_paid", "reward_Revive"}},
-        RewardedCase{"ClosedBeforeReward",
-                     [](auto& t) { t.sdk().rewarded().script.nextShows.push_back(ShowOutcome::ClosedBeforeReward(3)); },
-                     0, {"ad_paid"}},
-        RewardedCase{"DisplayFails",
-                     [](auto& t) { t.sdk().rewarded().script.nextShows.push_back(ShowOutcome::FailsToDisplay()); }, 0,
-                     {}}),
+    ::testing::Values(RewardedCase{"Rewarded", [](auto&) {}, 1, {"ad_paid", "reward_Revive"}},
+                      RewardedCase{"RewardReportedTwice",
+                                   [](auto& t) {
+                                     ShowOutcome o;
+                                     o.rewardCount = 2;
+                                     t.sdk().rewarded().script.nextShows.push_back(o);
+                                   },
+                                   1,
+                                   {"ad_paid", "reward_Revive", "reward_Revive"}},
+                      RewardedCase{"RewardAfterClose",
+                                   [](auto& t) {
+                                     ShowOutcome o;
+                                     o.reward = engine::sdk::RewardTiming::AfterClose;
+                                     t.sdk().rewarded().script.nextShows.push_back(o);
+                                   },
+                                   1,
+                                   {"ad_paid", "reward_Revive"}},
+                      RewardedCase{"ClosedBeforeReward",
+                                   [](auto& t) {
+                                     t.sdk().rewarded().script.nextShows.push_back(
+                                         ShowOutcome::ClosedBeforeReward(3));
+                                   },
+                                   0,
+                                   {"ad_paid"}},
+                      RewardedCase{"DisplayFails",
+                                   [](auto& t) {
+                                     t.sdk().rewarded().script.nextShows.push_back(
+                                         ShowOutcome::FailsToDisplay());
+                                   },
+                                   0,
+                                   {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServicesTest, RewardedRequestWithoutReadyAdIsDroppedAndNamesTheCause) {

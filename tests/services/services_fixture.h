@@ -22,8 +22,9 @@
 class ServicesTest : public testing_support::WorldTest {
  public:
   void SetUp() override {
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("outpost_services_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dataDir_ =
+        std::filesystem::temp_directory_path() /
+        ("outpost_services_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dataDir_);
     engine::DataFolder::SetPath(dataDir_.string());
     engine::Settings::Reload();
