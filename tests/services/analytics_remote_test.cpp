@@ -31,7 +31,8 @@ TEST_F(ServicesTest, AnalyticsDropsEverythingUntilReadyThenSendsParametersInOrde
   const auto& paid = analytics().Events()[1].parameters;
   std::vector<std::string> names;
   for (const auto& p : paid) names.push_back(p.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"position", "ad_unit", "ad_format", "ad_network", "currency", "value"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"position", "ad_unit", "ad_format", "ad_network", "currency",
+                                             "value"}));
   EXPECT_FALSE(paid[0].TextValue()->has_value());  // an unset placement stays unset
   EXPECT_EQ(**paid[2].TextValue(), "banner");
   EXPECT_EQ(**paid[3].TextValue(), "net");
@@ -71,8 +72,9 @@ class FetchTest : public ServicesTest, public ::testing::WithParamInterface<Fetc
 TEST_P(FetchTest, EveryOutcomeIsLoggedAndReported) {
   const FetchCase& c = GetParam();
   remote().script.nextFetches.push_back(c.outcome);
-  remote().script.remoteValues = std::map<std::string, std::string>{
-      {"interstitialAd_Interval", "45.5"}, {"showRewardedAdsOnPointerDown", "false"}, {"showRateLevelData", "3|5"}};
+  remote().script.remoteValues = std::map<std::string, std::string>{{"interstitialAd_Interval", "45.5"},
+                                                                    {"showRewardedAdsOnPointerDown", "false"},
+                                                                    {"showRateLevelData", "3|5"}};
   RemoteConfigController* rc = RemoteConfigController::Instance();
   std::optional<bool> notified;
   rc->OnFetchCompleted = [&](bool ok) { notified = ok; };
@@ -102,32 +104,38 @@ TEST_P(FetchTest, EveryOutcomeIsLoggedAndReported) {
 
 INSTANTIATE_TEST_SUITE_P(
     Services, FetchTest,
-    ::testing::Values(
-        FetchCase{"Success", FetchOutcome::Success(), {"Fetch completed successfully!", "Remote data loaded"}, true},
-        FetchCase{"Throttled",
-                  FetchOutcome::Throttled(60),
-                  {"Fetch encountered an error.", "Fetch throttled until"},
-                  false},
-        FetchCase{"Error",
-                  FetchOutcome::Of(FetchOutcome::Kind::Error),
-                  {"Fetch encountered an error.", "Fetch failed for unknown reason"},
-                  false},
-        FetchCase{"Invalid", FetchOutcome::Of(FetchOutcome::Kind::Invalid), {"Fetch encountered an error."}, false},
-        FetchCase{"Pending",
-                  FetchOutcome::Of(FetchOutcome::Kind::Pending),
-                  {"Fetch completed successfully!", "Latest Fetch call still pending."},
-                  false},
-        // The client records a cancelled fetch as failed with an error.
-        FetchCase{"Cancelled",
-                  FetchOutcome::Of(FetchOutcome::Kind::Cancelled),
-                  {"Fetch canceled.", "Fetch failed for unknown reason"},
-                  false}),
+    ::testing::Values(FetchCase{"Success",
+                                FetchOutcome::Success(),
+                                {"Fetch completed successfully!", "Remote data loaded"},
+                                true},
+                      FetchCase{"Throttled",
+                                FetchOutcome::Throttled(60),
+                                {"Fetch encountered an error.", "Fetch throttled until"},
+                                false},
+                      FetchCase{"Error",
+                                FetchOutcome::Of(FetchOutcome::Kind::Error),
+                                {"Fetch encountered an error.", "Fetch failed for unknown reason"},
+                                false},
+                      FetchCase{"Invalid",
+                                FetchOutcome::Of(FetchOutcome::Kind::Invalid),
+                                {"Fetch encountered an error."},
+                                false},
+                      FetchCase{"Pending",
+                                FetchOutcome::Of(FetchOutcome::Kind::Pending),
+                                {"Fetch completed successfully!", "Latest Fetch call still pending."},
+                                false},
+                      // The client records a cancelled fetch as failed with an error.
+                      FetchCase{"Cancelled",
+                                FetchOutcome::Of(FetchOutcome::Kind::Cancelled),
+                                {"Fetch canceled.", "Fetch failed for unknown reason"},
+                                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServicesTest, UnusableRemoteAndStoredValuesKeepTheCurrentOnesWithAWarning) {
   engine::Settings::SetFloat("interstitialAd_Interval", -5);
-  remote().script.remoteValues = std::map<std::string, std::string>{
-      {"interstitialAd_Interval", "1e300"}, {"showRewardedAdsOnPointerDown", "maybe"}, {"showRateLevelData", "1"}};
+  remote().script.remoteValues = std::map<std::string, std::string>{{"interstitialAd_Interval", "1e300"},
+                                                                    {"showRewardedAdsOnPointerDown", "maybe"},
+                                                                    {"showRateLevelData", "1"}};
   RemoteConfigController* rc = RemoteConfigController::Instance();
   rc->Initialize();
   EXPECT_EQ(RemoteConfigController::interstitialAd_Interval, 60.0f);
