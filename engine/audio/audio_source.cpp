@@ -20,7 +20,7 @@ double AudioSource::Now() const {
 
 bool AudioSource::CanPlay(const char* what) const {
   if (IsActiveAndEnabled()) return true;
-  Log::Warning(std::string("cannot ") + what + " a disabled audio source: " + Component::Describe());
+  Log::Warning(std::string("cannot ") + what + " a disabled audio source: " + Where());
   return false;
 }
 

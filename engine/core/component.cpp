@@ -60,7 +60,7 @@ bool Component::IsInvoking(std::string_view operation) const {
   return world().HasInvoke(*this, operation);
 }
 
-std::string Component::Describe() const {
+std::string Component::Where() const {
   return TypeName() + " on '" + (owner_ ? owner_->Name() : std::string("?")) + "'";
 }
 

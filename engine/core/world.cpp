@@ -40,9 +40,7 @@ World& World::Current() {
   if (!gCurrent) throw NullReferenceError("no world is running");
   return *gCurrent;
 }
-bool World::HasCurrent() {
-  return gCurrent != nullptr;
-}
+bool World::HasCurrent() { return gCurrent != nullptr; }
 
 // ---------------------------------------------------------------- objects
 
@@ -123,7 +121,7 @@ SceneObject* World::Clone(const SceneObject& original, SceneObject* parent,
   return o;
 }
 
-SceneObject* World::CloneRemapped(const SceneObject& original) {
+SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent) {
   std::unordered_map<std::uint64_t, Object*> map;
   bool wasBuilding = building_;
   building_ = true;
@@ -141,26 +139,6 @@ SceneObject* World::CloneRemapped(const SceneObject& original) {
     for (auto& c : o->components_) RemapRefs(c->type_->fields, static_cast<Component*>(c.get()), remap);
     for (SceneObject* ch : o->children_) stack.push_back(ch);
   }
-  return copy;
-}
-
-SceneObject* World::InstantiateTemplate(const SceneObject& original, std::string name) {
-  SceneObject* copy = CloneRemapped(original);
-  copy->name_ = std::move(name);
-  std::vector<SceneObject*> all{copy};
-  while (!all.empty()) {
-    SceneObject* o = all.back();
-    all.pop_back();
-    o->isTemplate_ = true;
-    o->activeInHierarchy_ = false;
-    for (SceneObject* ch : o->children_) all.push_back(ch);
-  }
-  AttachRoot(*copy, templateScene_);
-  return copy;
-}
-
-SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent) {
-  SceneObject* copy = CloneRemapped(original);
   if (parent && parent->isTemplate_) {
     // Copies into a template stay templates.
     std::vector<SceneObject*> all{copy};
@@ -214,14 +192,13 @@ void World::Destroy(SceneObject* object) {
   if (!object || object->destroyRequested_ || object->tornDown_) return;
   object->destroyRequested_ = true;
   destroyQueue_.push_back(object);
-  // Inside a wake or enable the caller is still running on the object: tear down after it returns.
-  if (!inFrame_ && !building_ && hookDepth_ == 0 && callDepth_ == 0) ProcessDestroys();
+  if (!inFrame_ && !building_ && callDepth_ == 0) ProcessDestroys();
 }
 
 void World::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   componentDestroyQueue_.push_back(component);
-  if (!inFrame_ && !building_ && hookDepth_ == 0 && callDepth_ == 0) ProcessDestroys();
+  if (!inFrame_ && !building_ && callDepth_ == 0) ProcessDestroys();
 }
 
 void World::ProcessDestroys() {
@@ -238,8 +215,7 @@ void World::ProcessDestroys() {
       Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
       RemoveFromHooks(*c);
       auto& list = c->owner_->components_;
-      list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
-                 list.end());
+      list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
     }
     auto objs = std::move(destroyQueue_);
     destroyQueue_.clear();
@@ -296,11 +272,9 @@ void World::RefreshActive(SceneObject& object, bool parentActive) {
 
 void World::Activate(SceneObject& root) {
   // Parent before children, in child order; each component wakes then enables.
-  HookScope scope(*this);
   root.activeInHierarchy_ = true;
   for (std::size_t i = 0; i < root.components_.size(); ++i) {
-    if (!root.activeInHierarchy_ || root.tornDown_ || root.destroyRequested_)
-      return;  // a hook deactivated it again
+    if (!root.activeInHierarchy_ || root.tornDown_) return;  // a hook deactivated it again
     Component* c = root.components_[i].get();
     if (!c->destroyed_) WakeAndEnable(*c);
   }
@@ -327,18 +301,11 @@ void World::Deactivate(SceneObject& root) {
 
 void World::WakeAndEnable(Component& c) {
   if (c.destroyed_) return;
-  HookScope scope(*this);
   if (!c.woken_) {
     c.woken_ = true;
     Guard(&c, "OnWake", [&] { c.OnWake(); });
   }
-  // A component that destroyed its own object while waking is not enabled.
-  if (c.enabled_ && c.owner_->activeInHierarchy_ && !c.destroyed_ && !c.owner_->destroyRequested_)
-    EnableComponent(c);
-}
-
-World::HookScope::~HookScope() {
-  if (--world.hookDepth_ == 0 && !world.inFrame_ && !world.building_ && world.callDepth_ == 0) world.ProcessDestroys();
+  if (c.enabled_ && c.owner_->activeInHierarchy_ && !c.destroyed_) EnableComponent(c);
 }
 
 void World::EnableComponent(Component& c) {
@@ -452,7 +419,7 @@ void World::RunPendingStarts() {
 }
 
 void World::ReportError(const Component* component, const char* what, const char* message) {
-  std::string where = component ? component->Describe() : std::string("engine");
+  std::string where = component ? component->Where() : std::string("engine");
   Log::Error(std::string(message) + " (in " + what + " of " + where + ")");
 }
 
@@ -512,9 +479,7 @@ void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder
   sceneBuilders_[buildIndex] = {std::move(name), std::move(builder)};
 }
 
-bool World::HasScene(int buildIndex) const {
-  return sceneBuilders_.count(buildIndex) > 0;
-}
+bool World::HasScene(int buildIndex) const { return sceneBuilders_.count(buildIndex) > 0; }
 
 void World::LoadScene(int buildIndex) {
   if (!HasScene(buildIndex)) {
@@ -615,9 +580,7 @@ void World::PerformLoad(int buildIndex) {
 
 // ---------------------------------------------------------------- frame
 
-void World::Post(std::function<void()> work) {
-  posted_.push_back(std::move(work));
-}
+void World::Post(std::function<void()> work) { posted_.push_back(std::move(work)); }
 
 void World::RunFrame() {
   if (quit_) return;
@@ -701,8 +664,7 @@ void World::SendPause(bool paused) {
     if (!o->isTemplate_ && !o->tornDown_)
       for (auto& c : o->components_) ids.push_back(c->Id());
   for (ObjectId id : ids)
-    if (auto* c = static_cast<Component*>(Object::Find(id));
-        c && !c->destroyed_ && c->owner_->activeInHierarchy_)
+    if (auto* c = static_cast<Component*>(Object::Find(id)); c && !c->destroyed_ && c->owner_->activeInHierarchy_)
       Guard(c, "OnPause", [&] { c->OnPause(paused); });
 }
 
@@ -713,8 +675,7 @@ void World::Quit() {
     if (!o->isTemplate_ && !o->tornDown_)
       for (auto& c : o->components_) ids.push_back(c->Id());
   for (ObjectId id : ids)
-    if (auto* c = static_cast<Component*>(Object::Find(id));
-        c && !c->destroyed_ && c->owner_->activeInHierarchy_)
+    if (auto* c = static_cast<Component*>(Object::Find(id)); c && !c->destroyed_ && c->owner_->activeInHierarchy_)
       Guard(c, "OnQuit", [&] { c->OnQuit(); });
   quit_ = true;
   UnloadActiveScene();
@@ -726,8 +687,6 @@ void World::Quit() {
 
 // ---------------------------------------------------------------- time
 
-SteadyClock::SteadyClock() : start_(0) {
-  start_ = Now();
-}
+SteadyClock::SteadyClock() : start_(0) { start_ = Now(); }
 
 }  // namespace engine

@@ -228,14 +228,7 @@ class World {
     std::uint64_t sequence;
   };
 
-  // Lifecycle plumbing. Destroys requested outside a frame wait until the outermost wake/enable
-  // has returned, so no hook runs on an object that was freed under it.
-  struct HookScope {
-    explicit HookScope(World& w) : world(w) { ++world.hookDepth_; }
-    ~HookScope();
-    World& world;
-  };
-  int hookDepth_ = 0;
+  // Lifecycle plumbing.
   void Activate(SceneObject& root);    // object became active in hierarchy
   void Deactivate(SceneObject& root);  // object stopped being active in hierarchy
   void RefreshActive(SceneObject& object, bool parentActive);

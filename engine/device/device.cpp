@@ -16,6 +16,8 @@ struct DeviceState {
   int height = 1920;
   float dpi = 420;
   std::function<UtcTime()> clock;
+  bool hasOrigin = false;
+  UtcTime origin{};
 };
 
 DeviceState& State() {
@@ -37,7 +39,7 @@ std::string FormatUtc(UtcTime time) {
   std::tm tm{};
   gmtime_r(&t, &tm);
   char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%SZ", &tm);
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &tm);
   return buffer;
 }
 
@@ -57,8 +59,21 @@ float Device::Dpi() {
   return State().dpi;
 }
 UtcTime Device::UtcNow() {
-  const auto& clock = State().clock;
-  return clock ? clock() : std::chrono::system_clock::now();
+  DeviceState& s = State();
+  if (s.clock) return s.clock();
+  if (!s.hasOrigin) {
+    s.origin = std::chrono::system_clock::now();
+    s.hasOrigin = true;
+  }
+  // The wall clock at start-up advanced by the world's clock: virtual in tests and headless runs,
+  // so date-time differences follow the frames that were run.
+  const double elapsed = World::HasCurrent() ? World::Current().clock().Now() : 0.0;
+  return s.origin + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                        std::chrono::duration<double>(elapsed));
+}
+void Device::SetUtcOrigin(UtcTime originAtClockZero) {
+  State().origin = originAtClockZero;
+  State().hasOrigin = true;
 }
 double Device::TimeSinceStartup() {
   return World::HasCurrent() ? Time::RealtimeSinceStartup() : 0.0;

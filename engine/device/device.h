@@ -27,6 +27,8 @@ class Device {
   static int ScreenWidth();
   static int ScreenHeight();
   static float Dpi();  // 0 when unknown
+  // The UTC date-time at the world clock's zero plus the world clock's reading (the wall clock at
+  // first use unless set), or the injected clock.
   static UtcTime UtcNow();
   // Real seconds since start-up: the current world's clock.
   static double TimeSinceStartup();
@@ -34,9 +36,11 @@ class Device {
   static void SetUniqueId(std::string id);
   static void SetInternetReachability(NetworkReachability reachability);
   static void SetScreen(int width, int height, float dpi);
-  // Null goes back to the system clock.
+  static void SetUtcOrigin(UtcTime originAtClockZero);
+  // Replaces the computation above; null goes back to it.
   static void SetUtcClock(std::function<UtcTime()> clock);
-  // Back to the defaults: reachable over the local network, 1080 x 1920 at 420 dpi, the system clock.
+  // Back to the defaults: reachable over the local network, 1080 x 1920 at 420 dpi, the
+  // wall-clock origin.
   static void Reset();
 };
 

@@ -10,33 +10,15 @@ std::string_view ReachabilityName(Reachability r) {
   switch (r) {
     case Reachability::NotReachable:
       return "NotReachable";
-    case Reachability::ReachableViaCarrier:
+    case Reachability::ViaCarrier:
       return "ReachableViaCarrier";
-    case Reachability::ReachableViaLocalNetwork:
+    case Reachability::ViaLocalArea:
       return "ReachableViaLocalNetwork";
   }
   return "Unknown";
 }
 
-std::string FormatUtc(UtcTime t) {
-  std::time_t secs = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(t));
-  std::tm tm{};
-  gmtime_r(&secs, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-  return buf;
-}
-
-SdkRuntime::SdkRuntime(World& world) : world_(world) {
-  auto sinceZero = std::chrono::duration_cast<std::chrono::system_clock::duration>(
-      std::chrono::duration<double>(world.clock().Now()));
-  utcOrigin_ = std::chrono::system_clock::now() - sinceZero;
-}
-
-UtcTime SdkRuntime::UtcNow() const {
-  return utcOrigin_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                          std::chrono::duration<double>(Now()));
-}
+SdkRuntime::SdkRuntime(World& world) : world_(world) {}
 
 void SdkRuntime::Deliver(double seconds, std::function<void()> work) {
   if (!(seconds > 0)) seconds = 0;  // NaN and negatives mean "as soon as possible"

@@ -1,7 +1,7 @@
 #pragma once
 // What the SDK stand-ins share: the queue that hands their completions and notifications to the
-// main loop after a latency in real seconds, and the device state they consult (reachability,
-// screen, UTC clock). The device facility feeds the device values; tests set them directly.
+// main loop after a latency in real seconds, and views of the device state they consult
+// (reachability, screen, UTC clock), which live in engine::Device.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -9,32 +9,28 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 
 namespace engine::sdk {
 
-enum class Reachability { NotReachable, ReachableViaCarrier, ReachableViaLocalNetwork };
+using Reachability = NetworkReachability;
 std::string_view ReachabilityName(Reachability r);
-
-using UtcTime = std::chrono::system_clock::time_point;
-// ISO 8601 with whole seconds, e.g. "2024-05-01T10:00:00Z".
-std::string FormatUtc(UtcTime t);
 
 class SdkRuntime final : public System {
  public:
   explicit SdkRuntime(World& world);
 
-  // --- Device state
-  void SetReachability(Reachability r) { reachability_ = r; }
-  Reachability GetReachability() const { return reachability_; }
-  bool Online() const { return reachability_ != Reachability::NotReachable; }
+  // --- Device state (engine::Device)
+  void SetReachability(Reachability r) { Device::SetInternetReachability(r); }
+  Reachability GetReachability() const { return Device::InternetReachability(); }
+  bool Online() const { return GetReachability() != Reachability::NotReachable; }
   // Dots per inch; 0 is allowed and makes every density-independent conversion 0.
-  void SetScreenDensity(float dpi) { dpi_ = dpi; }
-  float ScreenDensity() const { return dpi_; }
-  void SetScreenWidthPixels(int width) { screenWidth_ = width; }
-  int ScreenWidthPixels() const { return screenWidth_; }
-  // UTC now = origin + the world's real clock. The origin is the wall clock at creation unless set.
-  void SetUtcOrigin(UtcTime originAtClockZero) { utcOrigin_ = originAtClockZero; }
-  UtcTime UtcNow() const;
+  void SetScreenDensity(float dpi) { Device::SetScreen(Device::ScreenWidth(), Device::ScreenHeight(), dpi); }
+  float ScreenDensity() const { return Device::Dpi(); }
+  void SetScreenWidthPixels(int width) { Device::SetScreen(width, Device::ScreenHeight(), Device::Dpi()); }
+  int ScreenWidthPixels() const { return Device::ScreenWidth(); }
+  void SetUtcOrigin(UtcTime originAtClockZero) { Device::SetUtcOrigin(originAtClockZero); }
+  UtcTime UtcNow() const { return Device::UtcNow(); }
   double Now() const { return world_.clock().Now(); }
 
   // --- Delivery
@@ -53,10 +49,6 @@ class SdkRuntime final : public System {
     std::function<void()> work;
   };
   World& world_;
-  Reachability reachability_ = Reachability::ReachableViaLocalNetwork;
-  float dpi_ = 420;
-  int screenWidth_ = 1080;
-  UtcTime utcOrigin_;
   std::vector<Pending> pending_;  // sorted by (due, sequence)
   std::uint64_t nextSequence_ = 1;
 };

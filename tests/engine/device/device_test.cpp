@@ -28,7 +28,7 @@ TEST_F(DeviceTest, EverythingIsInjectable) {
   EXPECT_EQ(Device::ScreenWidth(), 720);
   EXPECT_EQ(Device::Dpi(), 0.0f);
   EXPECT_EQ(Device::UtcNow(), fixed);
-  EXPECT_EQ(FormatUtc(fixed), "2024-05-01 13:00:00Z");
+  EXPECT_EQ(FormatUtc(fixed), "2024-05-01T13:00:00Z");
   Device::Reset();
   EXPECT_EQ(Device::InternetReachability(), NetworkReachability::ViaLocalArea);
   EXPECT_NE(Device::UtcNow(), fixed);
@@ -42,9 +42,12 @@ TEST_F(DeviceTest, AgeAgainstTheEarliestTimeDoesNotOverflow) {
   EXPECT_EQ(FormatUtc(kEarliestUtcTime), "never");
 }
 
-TEST_F(DeviceTest, TimeSinceStartupFollowsTheWorldClock) {
+TEST_F(DeviceTest, TimeSinceStartupAndUtcFollowTheWorldClock) {
+  const UtcTime origin = std::chrono::sys_days{std::chrono::year{2030} / 1 / 1};
+  Device::SetUtcOrigin(origin);
   StepSeconds(2.0);
   EXPECT_NEAR(Device::TimeSinceStartup(), 2.0, 1e-9);
+  EXPECT_NEAR(SecondsBetween(origin, Device::UtcNow()), 2.0, 1e-6);
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST_F(AdSdkTest, LoadsFailWhenNotInitialisedOfflineOrWithoutFill) {
   StepSeconds(0.6);
   EXPECT_EQ(journal.Take(), Lines{"inter:load failed:NetworkUnreachable"});
 
-  sdk.runtime().SetReachability(Reachability::ReachableViaCarrier);
+  sdk.runtime().SetReachability(Reachability::ViaCarrier);
   inter.script.fillRate = 0;
   inter.Load(kInter);
   StepSeconds(0.6);

@@ -36,7 +36,7 @@ class RemoteConfigTest : public testing_support::WorldTest {
   sdk_test::ScratchDataFolder folder;
   SdkRuntime& runtime = world().GetSystem<SdkRuntime>();
   RemoteConfigClient& client = world().GetSystem<RemoteConfigClient>();
-  UtcTime origin = UtcTime{} + 1'700'000'000s;
+  engine::UtcTime origin = engine::UtcTime{} + 1'700'000'000s;
   FetchInfo infoAtCompletion;
 };
 
@@ -107,7 +107,7 @@ TEST_F(RemoteConfigTest, FileValuesArriveOnlyAfterFetchAndActivationOverDefaults
   EXPECT_EQ(activated, true);
 
   // A younger success than the cache expiration is served without reading the file again.
-  const UtcTime fetched = client.Info().fetchTime;
+  const engine::UtcTime fetched = client.Info().fetchTime;
   WriteRemote(R"({"interstitialAd_Interval": 30})");
   StepSeconds(2);
   EXPECT_TRUE(FetchNow(3600).IsCompleted());
@@ -149,7 +149,7 @@ TEST_F(RemoteConfigTest, EveryFailureIsInTheFetchInformationBeforeTheCompletion)
 
   // Throttled: refused until its end, then served again.
   client.script.nextFetches = {FetchOutcome::Throttled(30)};
-  const UtcTime throttledAt = runtime.UtcNow() + 500ms;  // the completion comes after the latency
+  const engine::UtcTime throttledAt = runtime.UtcNow() + 500ms;  // the completion comes after the latency
   EXPECT_TRUE(FetchNow().IsFaulted());
   EXPECT_EQ(infoAtCompletion.lastFetchFailureReason, FetchFailureReason::Throttled);
   auto end = infoAtCompletion.throttledEndTime - throttledAt;
@@ -187,7 +187,7 @@ TEST_F(RemoteConfigTest, AnUnreadableFileFaultsTheFetchLogsAndKeepsTheValues) {
 }
 
 TEST(SdkRuntimeTest, UtcTextIsIso8601) {
-  EXPECT_EQ(FormatUtc(UtcTime{} + 1'700'000'000s + 999ms), "2023-11-14T22:13:20Z");
+  EXPECT_EQ(engine::FormatUtc(engine::UtcTime{} + 1'700'000'000s + 999ms), "2023-11-14T22:13:20Z");
 }
 
 }  // namespace
