@@ -1,5 +1,6 @@
 // The outpost program: runs the game headless on a virtual clock.
 #include <CLI/CLI.hpp>
+
 #include <cstdio>
 
 #include "engine/content/content.h"

@@ -97,9 +97,4 @@ int RegisterContentScenes(World& world, const std::string& root);
 // `filesChecked`, when given, receives the number of files read.
 std::vector<ContentError> CheckContent(const std::string& root, int* filesChecked = nullptr);
 
-// Calls the operation named on a component (a button binding's row): false, with an error
-// logged, when the target is none or lacks it. Exceptions from the operation are caught and
-// logged like any engine-called game code.
-bool CallBoundOperation(const Ref<Component>& target, std::string_view operation, int argument);
-
 }  // namespace engine

@@ -531,7 +531,7 @@ struct ContentLibrary::Impl {
         std::string ops;
         for (const auto& o : target->Type().operations) ops += (ops.empty() ? "" : ", ") + o.name;
         fl.Error(b.path, b.field + ".operation",
-                 target->Describe() + " has no operation " + Quote(op) +
+                 target->Where() + " has no operation " + Quote(op) +
                      (ops.empty() ? std::string(" (it has none).") : " (it has " + ops + ")."));
         continue;
       }

@@ -1,4 +1,4 @@
-// Scenes from content files, and the calls button bindings make.
+// Scenes from content files.
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -44,21 +44,6 @@ int RegisterContentScenes(World& world, const std::string& root) {
     });
   }
   return static_cast<int>(byIndex.size());
-}
-
-bool CallBoundOperation(const Ref<Component>& target, std::string_view operation, int argument) {
-  Component* c = target.Get();
-  if (!c) {
-    Log::Error("A binding to '" + std::string(operation) + "' has no target (none, or destroyed).");
-    return false;
-  }
-  const OperationInfo* op = c->Type().FindOperation(operation);
-  if (!op) {
-    Log::Error(c->Describe() + " has no operation '" + std::string(operation) + "'.");
-    return false;
-  }
-  c->world().Guard(c, "a binding", [&] { op->call(*c, argument); });
-  return true;
 }
 
 }  // namespace engine

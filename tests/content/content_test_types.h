@@ -126,16 +126,11 @@ class TestEverything : public Component {
   }
 };
 
-// Fires its bindings when clicked, like the game's buttons: only when active, enabled and
-// interactable.
+// Binding rows without the UI (the fuzz target builds only the core and the loader).
 class TestButton : public Component {
  public:
   bool interactable = true;
   std::vector<TestBinding> onClick;
-  void Click() {
-    if (!IsActiveAndEnabled() || !interactable) return;
-    for (const auto& b : onClick) CallBoundOperation(b.target, b.operation, b.argument);
-  }
   template <class B>
   static void Describe(B& b) {
     b.Field("interactable", &TestButton::interactable).Field("onClick", &TestButton::onClick);
