@@ -1,6 +1,5 @@
 // The outpost program: runs the game headless on a virtual clock.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 
 #include "engine/content/content.h"

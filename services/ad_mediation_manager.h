@@ -15,7 +15,7 @@ class AdMediationManager : public PersistentSingleton<AdMediationManager> {
  public:
   enum class RewardedAdsRequestState { None = 0, Requested = 1, Succeeded = 2, Failed = 3 };
   using Action = std::function<void()>;
-  using UtcTime = engine::sdk::UtcTime;
+  using UtcTime = engine::UtcTime;
 
   // The SDK key and the four ad-unit ids come from the ads settings file when the SDK starts; they
   // are configuration, never written to the log.

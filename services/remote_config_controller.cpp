@@ -129,15 +129,15 @@ void RemoteConfigController::FetchComplete(const engine::sdk::FetchRequest& requ
   switch (info.lastFetchStatus) {
     case LastFetchStatus::Success:
       client.Activate();
-      engine::Log::Info("Remote data loaded and ready (last fetch time " +
-                        engine::sdk::FormatUtc(info.fetchTime) + ")." + FrameNumber());
+      engine::Log::Info("Remote data loaded and ready (last fetch time " + engine::FormatUtc(info.fetchTime) +
+                        ")." + FrameNumber());
       RefrectProperties();
       NotifyFetchCompleted(true);
       return;
     case LastFetchStatus::Failure:
       switch (info.lastFetchFailureReason) {
         case FetchFailureReason::Throttled:
-          engine::Log::Info("Fetch throttled until " + engine::sdk::FormatUtc(info.throttledEndTime) +
+          engine::Log::Info("Fetch throttled until " + engine::FormatUtc(info.throttledEndTime) +
                             FrameNumber());
           break;
         case FetchFailureReason::Error:

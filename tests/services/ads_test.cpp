@@ -220,7 +220,7 @@ TEST_F(ServicesTest, RewardedRequestWithoutReadyAdIsDroppedAndNamesTheCause) {
   EXPECT_EQ(noInternet, 1);
   EXPECT_EQ(manager().rewardedAdsRequestState, AdMediationManager::RewardedAdsRequestState::Failed);
 
-  sdk().runtime().SetReachability(engine::sdk::Reachability::ReachableViaLocalNetwork);
+  sdk().runtime().SetReachability(engine::sdk::Reachability::ViaLocalArea);
   const int loadsBefore = sdk().rewarded().LoadRequests();
   AdsUtility::ShowRewardedAds("Online", [&] { ++succeeded; });
   EXPECT_EQ(loading, 1);
