@@ -25,7 +25,8 @@ bench: setup
 fuzz: setup
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	./build/fuzz/tests/fuzz/fuzz_content_loader -max_total_time=300 build/fuzz/fuzz-corpus tests/fuzz/corpus
+	mkdir -p build/fuzz/fuzz-corpus
+	./build/fuzz/tests/fuzz/fuzz_content_loader -max_total_time=300 -max_len=8192 build/fuzz/fuzz-corpus tests/fuzz/corpus
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format-19 -i

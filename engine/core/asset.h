@@ -26,6 +26,11 @@ class AudioClip : public Asset {
   AudioClip(std::string clipName, float seconds) : name(std::move(clipName)), length(seconds) {}
   std::string name;
   float length = 0;  // seconds at pitch 1
+
+  template <class B>
+  static void Describe(B& b) {
+    b.Field("name", &AudioClip::name).Field("length", &AudioClip::length);
+  }
 };
 
 }  // namespace engine

@@ -17,7 +17,8 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!owner_ || !owner_->ActiveInHierarchy() || destroyed_) return;
+  // While a scene is being built nothing wakes yet: the load wakes and enables at its end.
+  if (!owner_ || !owner_->ActiveInHierarchy() || destroyed_ || world().building_) return;
   if (enabled) {
     if (!woken_) {
       world().WakeAndEnable(*this);
@@ -45,7 +46,7 @@ void Component::CancelInvoke(std::string_view operation) { world().CancelInvokes
 void Component::CancelInvoke() { world().CancelInvokes(*this, {}); }
 bool Component::IsInvoking(std::string_view operation) const { return world().HasInvoke(*this, operation); }
 
-std::string Component::Describe() const {
+std::string Component::Where() const {
   return TypeName() + " on '" + (owner_ ? owner_->Name() : std::string("?")) + "'";
 }
 

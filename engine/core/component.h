@@ -63,7 +63,7 @@ class Component : public Object {
   bool IsInvoking(std::string_view operation) const;
 
   // "<TypeName> on '<object name>'", for log lines.
-  std::string Describe() const;
+  std::string Where() const;
 
  private:
   friend class World;

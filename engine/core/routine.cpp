@@ -97,7 +97,7 @@ detail::ChildAwaiter RunChild(Routine child) { return detail::ChildAwaiter(std::
 RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
   if (!routine.Valid()) return {};
   if (!owner.gameObject().ActiveInHierarchy() || owner.destroyed_) {
-    Log::Warning("Routine not started: " + owner.Describe() + " is inactive.");
+    Log::Warning("Routine not started: " + owner.Where() + " is inactive.");
     return {};
   }
   auto rec = std::make_unique<RoutineRecord>();

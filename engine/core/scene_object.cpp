@@ -36,6 +36,11 @@ void SceneObject::SetActive(bool active) {
   activeSelf_ = active;
   if (isTemplate_) return;
   bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
+  if (world_.building_) {
+    // Nothing wakes while a scene is being built: the load wakes everything at its end.
+    world_.RefreshActive(*this, parentActive);
+    return;
+  }
   bool nowActive = parentActive && active;
   if (nowActive == activeInHierarchy_) return;
   if (nowActive) {

@@ -121,7 +121,7 @@ SceneObject* World::Clone(const SceneObject& original, SceneObject* parent,
   return o;
 }
 
-SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent) {
+SceneObject* World::CloneRemapped(const SceneObject& original) {
   std::unordered_map<std::uint64_t, Object*> map;
   bool wasBuilding = building_;
   building_ = true;
@@ -139,6 +139,26 @@ SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent
     for (auto& c : o->components_) RemapRefs(c->type_->fields, static_cast<Component*>(c.get()), remap);
     for (SceneObject* ch : o->children_) stack.push_back(ch);
   }
+  return copy;
+}
+
+SceneObject* World::InstantiateTemplate(const SceneObject& original, std::string name) {
+  SceneObject* copy = CloneRemapped(original);
+  copy->name_ = std::move(name);
+  std::vector<SceneObject*> all{copy};
+  while (!all.empty()) {
+    SceneObject* o = all.back();
+    all.pop_back();
+    o->isTemplate_ = true;
+    o->activeInHierarchy_ = false;
+    for (SceneObject* ch : o->children_) all.push_back(ch);
+  }
+  AttachRoot(*copy, templateScene_);
+  return copy;
+}
+
+SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent) {
+  SceneObject* copy = CloneRemapped(original);
   if (parent && parent->isTemplate_) {
     // Copies into a template stay templates.
     std::vector<SceneObject*> all{copy};
@@ -419,7 +439,7 @@ void World::RunPendingStarts() {
 }
 
 void World::ReportError(const Component* component, const char* what, const char* message) {
-  std::string where = component ? component->Describe() : std::string("engine");
+  std::string where = component ? component->Where() : std::string("engine");
   Log::Error(std::string(message) + " (in " + what + " of " + where + ")");
 }
 

@@ -85,6 +85,9 @@ class World {
   SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
   SceneObject* Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
                            SceneObject* parent = nullptr);
+  // A copy of a template or object that is itself a template root (content builds template
+  // variants this way): never active, references remapped like Instantiate.
+  SceneObject* InstantiateTemplate(const SceneObject& original, std::string name);
   // Deferred to the end of the frame; the object stays usable until then.
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
@@ -253,6 +256,7 @@ class World {
   void AttachRoot(SceneObject& object, Scene& scene);
   SceneObject* Clone(const SceneObject& original, SceneObject* parent,
                      std::unordered_map<std::uint64_t, Object*>& map);
+  SceneObject* CloneRemapped(const SceneObject& original);
   static std::uint64_t Key(ObjectId id) { return (std::uint64_t(id.index) << 32) | id.generation; }
 
   const Clock* clock_;

@@ -1,0 +1,5 @@
+#include "core/data_assets.h"
+
+OUTPOST_REGISTER_ASSET(GunDataSO);
+OUTPOST_REGISTER_ASSET(SpecialWeaponSO);
+OUTPOST_REGISTER_ASSET(TroopSO);

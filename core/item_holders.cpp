@@ -1,0 +1,5 @@
+#include "core/item_holders.h"
+
+OUTPOST_REGISTER_COMPONENT(Gun);
+OUTPOST_REGISTER_COMPONENT(SpecialWeapon);
+OUTPOST_REGISTER_COMPONENT(Troop);

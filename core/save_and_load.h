@@ -1,0 +1,49 @@
+#pragma once
+// Owner of the live save record for the whole run: reads it once when the first copy wakes,
+// writes it on request and at quit.
+#include <string>
+#include <vector>
+
+#include "core/gun_save_class.h"
+#include "core/item_holders.h"
+#include "core/singleton.h"
+#include "engine/core/object.h"
+
+class SaveAndLoad : public Singleton<SaveAndLoad> {
+ public:
+  // Wakes before every component that reads or saves the record in its own wake.
+  static constexpr int kExecutionOrder = -1000;
+
+  GunSaveClass gunSaveClass;
+  // Holders in item-id order: the position is the id.
+  std::vector<engine::Ref<Gun>> gunList;
+  std::vector<engine::Ref<SpecialWeapon>> specialWeaponList;
+  std::vector<engine::Ref<Troop>> troopList;
+
+  void Save();
+  void Load();
+
+  // Registered by look-up only: these replace the base handlers.
+  void OnWake() override;
+  void OnQuit() override;
+
+  // The save file: the data folder's path with the name appended without a separator.
+  static std::string SavePath();
+  // A fresh run in the same process (tests): the next copy to wake loads again.
+  static void ResetRunState() { isCreated = false; }
+
+  template <class B>
+  static void Describe(B& b) {
+    b.Field("gunSaveClass", &SaveAndLoad::gunSaveClass).Field("gunList", &SaveAndLoad::gunList);
+    b.Field("specialWeaponList", &SaveAndLoad::specialWeaponList).Field("troopList", &SaveAndLoad::troopList);
+    b.Operation("Save", &SaveAndLoad::Save);
+  }
+
+ private:
+  void SetAsideBadFile(const std::string& path, const std::string& reason);
+  void CheckIds();
+
+  static inline bool isCreated = false;
+  bool loaded_ = false;
+  bool fileKeptUnmoved_ = false;  // a bad file that could not be set aside is never overwritten
+};

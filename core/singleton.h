@@ -1,0 +1,45 @@
+#pragma once
+// Static access point for the game's one-of-a-kind scene components.
+//
+// The look-up is lazy: it finds the first active T in the loaded scenes, never creates one, never
+// keeps one across loads and never destroys a second one. Classes that declare their own wake or
+// quit handler replace the base handler (they override without calling it), so they are
+// registered by look-up only.
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+template <class T>
+class Singleton : public engine::Component {
+ public:
+  // The registered instance; registers and initialises the first active T when none is live.
+  static T* instance() {
+    if (T* live = Live()) return live;
+    T* found = engine::World::HasCurrent() ? engine::World::Current().template FindFirstActive<T>() : nullptr;
+    m_Instance = found;
+    if (found) found->Init();
+    return found;
+  }
+  static bool Exists() { return Live() != nullptr; }
+
+  // Runs once each time an object becomes the registered instance.
+  virtual void Init() {}
+
+  void OnWake() override {
+    if (Live()) return;  // a second object stays alive and unregistered
+    T* self = static_cast<T*>(this);
+    m_Instance = self;
+    self->Init();
+  }
+  void OnQuit() override { m_Instance.Reset(); }
+
+ private:
+  // A registered object that is destroyed (or being destroyed) counts as none.
+  static T* Live() {
+    T* t = m_Instance.Get();
+    if (!t || t->gameObject().IsDestroyRequested()) return nullptr;
+    return t;
+  }
+  static inline engine::Ref<T> m_Instance;
+};

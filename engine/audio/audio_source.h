@@ -1,0 +1,81 @@
+#pragma once
+// A sound source on a scene object. Output is silent: every play is recorded by the audio system
+// so tests and tools can see what would have been heard. Playing is derived from the clip's
+// length, the pitch and real time. Nothing resets a source's settings between uses.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/asset.h"
+#include "engine/core/component.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+class AudioSource : public Component {
+ public:
+  AssetRef<AudioClip> clip;
+  float volume = 1;
+  float pitch = 1;
+  bool loop = false;
+  bool playOnAwake = true;  // plays the clip each time the source is enabled
+  AssetRef<AudioMixer> mixer;
+  std::string outputGroup;  // "Music", "SFX": scaled by the mixer's "<group>Volume"
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // From the start of `clip`; a disabled source or one on an inactive object does not play.
+  void Play();
+  void Stop();
+  // Plays `shot` over whatever the source plays, without changing its clip.
+  void PlayOneShot(const AssetRef<AudioClip>& shot, float volumeScale = 1);
+  bool IsPlaying() const;
+  // Seconds into the clip (0 when not playing).
+  float PlaybackTime() const;
+
+  template <class B>
+  static void Describe(B& b) {
+    b.Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("mixer", &AudioSource::mixer)
+        .Field("outputGroup", &AudioSource::outputGroup);
+  }
+
+ private:
+  double Now() const;
+  bool CanPlay(const char* what) const;
+
+  bool playing_ = false;
+  double startTime_ = 0;
+  double oneShotEnd_ = -1;
+};
+
+struct AudioPlay {
+  std::string clip;
+  std::string object;
+  float volume = 1;  // the source's volume (times the one-shot scale)
+  float pitch = 1;
+  float gain = 1;  // volume after the mixer group
+  bool loop = false;
+  bool oneShot = false;
+  std::uint64_t frame = 0;
+};
+
+class AudioSystem final : public System {
+ public:
+  explicit AudioSystem(World&) {}
+  const std::vector<AudioPlay>& Plays() const { return plays_; }
+  void ClearPlays() { plays_.clear(); }
+  int CountPlays(std::string_view clip) const;
+  void Record(AudioPlay play) { plays_.push_back(std::move(play)); }
+
+ private:
+  std::vector<AudioPlay> plays_;
+};
+
+}  // namespace engine

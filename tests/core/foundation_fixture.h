@@ -1,0 +1,48 @@
+#pragma once
+// A stepped world with its own temporary data folder and a fresh run's static state.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/ddol_containers.h"
+#include "core/save_and_load.h"
+#include "engine/core/storage.h"
+#include "test_world.h"
+
+class FoundationTest : public testing_support::WorldTest {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/outpost-foundation-XXXXXX";
+    char* made = ::mkdtemp(pattern);
+    ASSERT_NE(made, nullptr);
+    root_ = made;
+    engine::DataFolder::SetPath(root_ + "/files");
+    SaveAndLoad::ResetRunState();
+    GunContainerDDOL::ResetRunState();
+    SpecialWeaponDDOL::ResetRunState();
+    TroopDDOL::ResetRunState();
+  }
+  void TearDown() override {
+    WorldTest::TearDown();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  // Registers a scene built by `build` and loads it at once.
+  void LoadScene(int buildIndex, std::function<void(engine::World&)> build) {
+    world().RegisterScene(buildIndex, "Scene" + std::to_string(buildIndex), [build](engine::World& w) {
+      build(w);
+      return true;
+    });
+    ASSERT_TRUE(world().LoadSceneNow(buildIndex));
+  }
+  void WriteSave(const std::string& text) {
+    ASSERT_TRUE(engine::WriteFileAtomic(SaveAndLoad::SavePath(), text));
+  }
+  std::string ReadSave() { return engine::ReadWholeFile(SaveAndLoad::SavePath()).value_or("<missing>"); }
+
+  std::string root_;
+};

@@ -1,0 +1,288 @@
+#include "core/data_assets.h"
+#include "core/ddol_containers.h"
+#include "core/item_holders.h"
+#include "engine/core/time.h"
+#include "foundation_fixture.h"
+
+using engine::LogLevel;
+using engine::SceneObject;
+using engine::World;
+
+namespace {
+const char* const kKeys[] = {"sessionCount",
+                             "removeAds",
+                             "isInitialized",
+                             "guns",
+                             "specialWeapons",
+                             "troops",
+                             "playerLevel",
+                             "currentLevelIndex",
+                             "currentMaxLevel",
+                             "levelUnlocked",
+                             "isLevelUp",
+                             "currentMoney",
+                             "currentGunEquipped",
+                             "currentSpecialWeaponEquipped",
+                             "currentTroopEquipped",
+                             "GoldenAds_counter",
+                             "music_On",
+                             "sfx_On",
+                             "haptics_On"};
+}  // namespace
+
+class SaveAndLoadTest : public FoundationTest {
+ protected:
+  SaveAndLoad* StartRun() {
+    SaveAndLoad* save = nullptr;
+    LoadScene(0, [&](World& w) { save = w.CreateObject("SaveAndLoad")->AddComponent<SaveAndLoad>(); });
+    return save;
+  }
+  // A new run of the program over the same data folder.
+  SaveAndLoad* Restart() {
+    tw_.reset();
+    SaveAndLoad::ResetRunState();
+    tw_ = std::make_unique<testing_support::TestWorld>();
+    SaveAndLoad* save = nullptr;
+    tw_->world.RegisterScene(0, "Map", [&](World& w) {
+      save = w.CreateObject("SaveAndLoad")->AddComponent<SaveAndLoad>();
+      return true;
+    });
+    tw_->world.LoadSceneNow(0);
+    return save;
+  }
+  std::unique_ptr<testing_support::TestWorld> tw_;
+};
+
+TEST_F(SaveAndLoadTest, SaveFileLiesBesideTheDataFolderWithoutSeparator) {
+  EXPECT_EQ(SaveAndLoad::SavePath(), root_ + "/filessaveAndLoad.Json");
+  SaveAndLoad* save = StartRun();
+  save->Save();
+  EXPECT_TRUE(engine::FileExists(root_ + "/filessaveAndLoad.Json"));
+  EXPECT_FALSE(engine::FileExists(root_ + "/files/saveAndLoad.Json"));
+}
+
+TEST_F(SaveAndLoadTest, FreshPlayerGetsFirstRunValuesAndNoFileUntilSave) {
+  engine::Time::SetTimeScale(0);
+  SaveAndLoad* save = StartRun();
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
+  EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
+  EXPECT_EQ(SaveAndLoad::instance(), save);
+  EXPECT_TRUE(save->gameObject().IsKeptAcrossLoads());
+  const GunSaveClass& r = save->gunSaveClass;
+  EXPECT_TRUE(r.isInitialized);
+  ASSERT_EQ(r.guns.size(), 6u);
+  ASSERT_EQ(r.specialWeapons.size(), 3u);
+  ASSERT_EQ(r.troops.size(), 3u);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(r.guns[i].id, i);
+    EXPECT_EQ(r.guns[i].level, 1);
+    EXPECT_EQ(r.guns[i].unlocked, i == 0);
+  }
+  EXPECT_TRUE(r.specialWeapons[0].unlocked && !r.specialWeapons[2].unlocked);
+  EXPECT_TRUE(r.troops[0].unlocked && !r.troops[1].unlocked);
+  EXPECT_EQ(r.currentMaxLevel, 15);
+  EXPECT_EQ(r.levelUnlocked, 1);
+  EXPECT_TRUE(r.music_On && r.sfx_On && r.haptics_On);
+  EXPECT_FALSE(engine::FileExists(SaveAndLoad::SavePath()));
+
+  save->Save();
+  std::string text = ReadSave();
+  EXPECT_EQ(text.find_first_of(" \n\t"), std::string::npos) << "compact form";
+  auto j = engine::ParseOrderedJson(text);
+  ASSERT_TRUE(j && j->is_object());
+  ASSERT_EQ(j->size(), std::size(kKeys));
+  std::size_t k = 0;
+  for (auto it = j->begin(); it != j->end(); ++it, ++k) EXPECT_EQ(it.key(), kKeys[k]);
+  const std::string head =
+      R"({"sessionCount":0,"removeAds":false,"isInitialized":true,"guns":[{"level":1,"id":0,)"
+      R"("cardObtained":0,"unlocked":true},{"level":1,"id":1,"cardObtained":0,"unlocked":false},)";
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  EXPECT_NE(text.find(R"("currentMoney":0.0,"currentGunEquipped":0,)"), std::string::npos) << text;
+}
+
+TEST_F(SaveAndLoadTest, RecordSurvivesARestartAndQuitWritesIt) {
+  SaveAndLoad* save = StartRun();
+  save->gunSaveClass.currentMoney = 0.1f;
+  save->gunSaveClass.sessionCount = 4;
+  save->gunSaveClass.GetGunUserData(3).cardObtained = 7;
+  world().Quit();
+  EXPECT_NE(ReadSave().find(R"("currentMoney":0.1,)"), std::string::npos) << ReadSave();
+
+  SaveAndLoad* again = Restart();
+  EXPECT_EQ(again->gunSaveClass.sessionCount, 4);
+  EXPECT_EQ(again->gunSaveClass.currentMoney, 0.1f);
+  EXPECT_EQ(again->gunSaveClass.GetGunUserData(3).cardObtained, 7);
+  EXPECT_EQ(again->gunSaveClass.guns.size(), 6u);
+}
+
+TEST_F(SaveAndLoadTest, UninitialisedFileGetsFirstRunValuesBehindItsOwnEntries) {
+  WriteSave(
+      R"({"sessionCount":9,"isInitialized":false,"guns":[{"level":7,"id":0,"cardObtained":2,"unlocked":true}],)"
+      R"("currentMoney":500,"currentMaxLevel":3})");
+  SaveAndLoad* save = StartRun();
+  GunSaveClass& r = save->gunSaveClass;
+  EXPECT_TRUE(r.isInitialized);
+  EXPECT_EQ(r.sessionCount, 0);
+  EXPECT_EQ(r.currentMoney, 0);
+  EXPECT_EQ(r.currentMaxLevel, 15);
+  ASSERT_EQ(r.guns.size(), 7u);
+  EXPECT_EQ(r.guns[1].id, 0);
+  EXPECT_EQ(r.GetGunUserData(0).level, 7) << "the older entry is found first";
+  EXPECT_EQ(r.specialWeapons.size(), 3u);
+}
+
+TEST_F(SaveAndLoadTest, UnknownIdGivesAnUnstoredLockedEntry) {
+  SaveAndLoad* save = StartRun();
+  GunUserData& e = save->gunSaveClass.GetGunUserData(9);
+  EXPECT_EQ(e.id, 9);
+  EXPECT_EQ(e.level, 0);
+  EXPECT_FALSE(e.unlocked);
+  e.unlocked = true;
+  e.level = 5;
+  EXPECT_EQ(save->gunSaveClass.GetTroopUserData(4).id, 4);
+  EXPECT_FALSE(save->gunSaveClass.GetSpecialWeaponUserData(3).unlocked);
+  save->Save();
+  EXPECT_EQ(ReadSave().find(R"("id":9)"), std::string::npos);
+  EXPECT_EQ(save->gunSaveClass.guns.size(), 6u);
+}
+
+TEST_F(SaveAndLoadTest, SecondSaveComponentResetsClocksDestroysItselfAndLeavesTheRecord) {
+  SaveAndLoad* save = StartRun();
+  save->gunSaveClass.currentMoney = 42;
+  engine::Time::SetTimeScale(0);
+  engine::Time::SetTargetFrameRate(30);
+  SaveAndLoad* copy = nullptr;
+  LoadScene(1, [&](World& w) {
+    copy = w.CreateObject("SaveCopy")->AddComponent<SaveAndLoad>();
+    copy->gunSaveClass.currentMoney = 7;
+  });
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
+  EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
+  Step();
+  EXPECT_EQ(world().FindObject("SaveCopy"), nullptr);
+  EXPECT_EQ(SaveAndLoad::instance(), save);
+  EXPECT_EQ(save->gunSaveClass.currentMoney, 42);
+}
+
+TEST_F(SaveAndLoadTest, SaveBeforeLoadWritesNothing) {
+  WriteSave(R"({"sessionCount":3,"isInitialized":true})");
+  LoadScene(0, [&](World& w) {
+    SceneObject* o = w.CreateObject("Dormant");
+    o->AddComponent<SaveAndLoad>();
+    o->SetActive(false);
+  });
+  world().FindObject("Dormant");  // inactive: not found
+  auto* dormant = world().ActiveScene().Roots()[0]->GetComponent<SaveAndLoad>();
+  dormant->Save();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "before the record was loaded"));
+  EXPECT_EQ(ReadSave(), R"({"sessionCount":3,"isInitialized":true})");
+}
+
+struct BadFile {
+  const char* name;
+  const char* text;
+  int sessionCount;  // expected after the load: what could be read, else the first-run value
+  bool initialised;
+};
+
+class SaveAndLoadBadFileTest : public SaveAndLoadTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(SaveAndLoadBadFileTest, BadFileIsLoggedSetAsideAndTheGameGoesOn) {
+  ExpectErrors();
+  const BadFile& c = GetParam();
+  WriteSave(c.text);
+  SaveAndLoad* save = StartRun();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "saveAndLoad.Json"));
+  EXPECT_EQ(engine::ReadWholeFile(SaveAndLoad::SavePath() + ".unreadable").value_or(""), c.text);
+  EXPECT_EQ(save->gunSaveClass.sessionCount, c.sessionCount);
+  EXPECT_TRUE(save->gunSaveClass.isInitialized);
+  EXPECT_EQ(save->gunSaveClass.guns.size(), c.initialised ? 1u : 6u);
+  save->Save();
+  auto j = engine::ParseOrderedJson(ReadSave());
+  ASSERT_TRUE(j);
+  EXPECT_EQ(j->size(), std::size(kKeys));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveAndLoadBadFileTest,
+    ::testing::Values(BadFile{"Unparsable", "{\"sessionCount\":5,", 0, false}, BadFile{"Empty", "", 0, false},
+                      BadFile{"NotAnObject", "[1,2,3]", 0, false},
+                      BadFile{"MistypedFields",
+                              R"({"sessionCount":5,"isInitialized":true,"currentMoney":"lots","music_On":1,)"
+                              R"("guns":[{"level":"x","id":0,"cardObtained":1,"unlocked":true},"junk"]})",
+                              5, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveAndLoadTest, MistypedFieldsKeepDefaultsAndTheReadableValues) {
+  ExpectErrors();
+  WriteSave(R"({"sessionCount":5,"isInitialized":true,"currentMoney":"lots","music_On":1,"levelUnlocked":4,)"
+            R"("guns":[{"level":"x","id":0,"cardObtained":1,"unlocked":true}]})");
+  SaveAndLoad* save = StartRun();
+  const GunSaveClass& r = save->gunSaveClass;
+  EXPECT_EQ(r.currentMoney, 0);
+  EXPECT_TRUE(r.music_On);
+  EXPECT_EQ(r.levelUnlocked, 4);
+  ASSERT_EQ(r.guns.size(), 1u);
+  EXPECT_EQ(r.guns[0].level, 0);
+  EXPECT_EQ(r.guns[0].cardObtained, 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "currentMoney"));
+}
+
+TEST_F(SaveAndLoadTest, OutOfRangeIdsFromTheFileFallBackToZero) {
+  ExpectErrors();
+  GunSaveClass stored;
+  stored.InitializeGuns();
+  stored.currentGunEquipped = 9;
+  stored.currentSpecialWeaponEquipped = 2;
+  stored.currentTroopEquipped = -1;
+  stored.currentLevelIndex = 40;
+  stored.currentMoney = 250;
+  WriteSave(stored.ToJsonText());
+  SaveAndLoad* save = StartRun();
+  const GunSaveClass& r = save->gunSaveClass;
+  EXPECT_EQ(r.currentGunEquipped, 0);
+  EXPECT_EQ(r.currentSpecialWeaponEquipped, 2);
+  EXPECT_EQ(r.currentTroopEquipped, 0);
+  EXPECT_EQ(r.currentLevelIndex, 0);
+  EXPECT_EQ(r.currentMoney, 250);
+  EXPECT_EQ(log.Count(LogLevel::Error), 3);
+  EXPECT_TRUE(engine::FileExists(SaveAndLoad::SavePath())) << "a valid file is not set aside";
+}
+
+TEST_F(SaveAndLoadTest, ContainersKeepTheFirstCopyAndTheListsStayLive) {
+  auto asset = std::make_shared<GunDataSO>();
+  asset->gun_Name = "Carbine";
+  auto build = [&](World& w) {
+    SceneObject* s = w.CreateObject("SaveAndLoad");
+    auto* save = s->AddComponent<SaveAndLoad>();
+    SceneObject* guns = w.CreateObject("Guns");
+    guns->AddComponent<GunContainerDDOL>();
+    SceneObject* weapons = w.CreateObject("SpecialWeapons");
+    weapons->AddComponent<SpecialWeaponDDOL>();
+    SceneObject* troops = w.CreateObject("Troops");
+    troops->AddComponent<TroopDDOL>();
+    auto* gun = w.CreateObject("Gun0", guns)->AddComponent<Gun>();
+    gun->gunDataSO = asset;
+    save->gunList.push_back(gun);
+    save->specialWeaponList.push_back(w.CreateObject("SW0", weapons)->AddComponent<SpecialWeapon>());
+    save->troopList.push_back(w.CreateObject("T0", troops)->AddComponent<Troop>());
+  };
+  LoadScene(0, build);
+  SaveAndLoad* save = SaveAndLoad::instance();
+  LoadScene(1, [](World&) {});
+  world().RegisterScene(0, "Map", [&](World& w) {
+    build(w);
+    return true;
+  });
+  ASSERT_TRUE(world().LoadSceneNow(0));
+  Step();
+  EXPECT_EQ(world().FindAllActive<GunContainerDDOL>().size(), 1u);
+  EXPECT_EQ(world().FindAllActive<SpecialWeaponDDOL>().size(), 1u);
+  EXPECT_EQ(world().FindAllActive<TroopDDOL>().size(), 1u);
+  EXPECT_EQ(world().FindAllActive<Gun>().size(), 1u) << "the copy's holders went with it";
+  EXPECT_EQ(world().FindAllActive<SaveAndLoad>().size(), 1u);
+  EXPECT_EQ(SaveAndLoad::instance(), save);
+  ASSERT_TRUE(save->gunList[0]);
+  EXPECT_EQ(save->gunList[0]->gunDataSO->gun_Name, "Carbine");
+  EXPECT_TRUE(save->troopList[0] && save->specialWeaponList[0]);
+}

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene_object.h"
+#include "test_world.h"
+
+using namespace engine;
+using testing_support::WorldTest;
+
+namespace {
+
+class AudioTest : public WorldTest {
+ protected:
+  AudioSource* MakeSource(const char* name, bool playOnAwake = false) {
+    SceneObject* o = world().CreateObject(name);
+    o->SetActive(false);
+    auto* s = o->AddComponent<AudioSource>();
+    s->playOnAwake = playOnAwake;
+    s->clip = clip;
+    return s;
+  }
+  AudioSystem& audio() { return world().GetSystem<AudioSystem>(); }
+  AssetRef<AudioClip> clip = std::make_shared<AudioClip>("Explosion", 1.0f);
+};
+
+TEST_F(AudioTest, PlayingLastsTheClipLengthOverPitchInRealTime) {
+  AudioSource* s = MakeSource("boom");
+  s->gameObject().SetActive(true);
+  Step();
+  s->pitch = 2;
+  s->volume = 0.3f;
+  s->Play();
+  EXPECT_TRUE(s->IsPlaying());
+  Time::SetTimeScale(0);  // sound does not stop with the game
+  StepSeconds(0.4);
+  EXPECT_TRUE(s->IsPlaying());
+  StepSeconds(0.15);
+  EXPECT_FALSE(s->IsPlaying());
+  ASSERT_EQ(audio().Plays().size(), 1u);
+  EXPECT_EQ(audio().Plays()[0].clip, "Explosion");
+  EXPECT_EQ(audio().Plays()[0].object, "boom");
+  EXPECT_FLOAT_EQ(audio().Plays()[0].volume, 0.3f);
+  EXPECT_FLOAT_EQ(audio().Plays()[0].pitch, 2.0f);
+
+  s->loop = true;
+  s->Play();
+  StepSeconds(5);
+  EXPECT_TRUE(s->IsPlaying());
+  s->Stop();
+  EXPECT_FALSE(s->IsPlaying());
+}
+
+TEST_F(AudioTest, PlayOnEnableDisabledSourcesAndUntouchedSettings) {
+  AudioSource* s = MakeSource("pooled", true);
+  s->volume = 0.6f;
+  s->gameObject().SetActive(true);  // plays on enable
+  EXPECT_TRUE(s->IsPlaying());
+  s->gameObject().SetActive(false);  // stops with its object
+  EXPECT_FALSE(s->IsPlaying());
+  s->playOnAwake = false;
+  s->gameObject().SetActive(true);
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_FLOAT_EQ(s->volume, 0.6f);  // a pooled source keeps what it had
+  s->SetEnabled(false);
+  s->Play();
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_EQ(audio().CountPlays("Explosion"), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "disabled audio source"));
+}
+
+TEST_F(AudioTest, OneShotsKeepTheClipAndCountAsPlaying) {
+  AudioSource* s = MakeSource("menu");
+  s->gameObject().SetActive(true);
+  s->clip = nullptr;
+  s->volume = 0.5f;
+  auto click = std::make_shared<AudioClip>("Click", 0.2f);
+  s->PlayOneShot(click, 0.5f);
+  EXPECT_EQ(s->clip, nullptr);
+  EXPECT_TRUE(s->IsPlaying());
+  StepSeconds(0.25);
+  EXPECT_FALSE(s->IsPlaying());
+  ASSERT_EQ(audio().Plays().size(), 1u);
+  EXPECT_TRUE(audio().Plays()[0].oneShot);
+  EXPECT_FLOAT_EQ(audio().Plays()[0].volume, 0.25f);
+}
+
+TEST_F(AudioTest, MixerParametersInDecibelsScaleTheirGroups) {
+  auto mixer = std::make_shared<AudioMixer>();
+  float db = 1;
+  EXPECT_TRUE(mixer->GetFloat("MusicVolume", db));
+  EXPECT_EQ(db, 0.0f);
+  EXPECT_TRUE(mixer->GetFloat("SFXVolume", db));
+  EXPECT_TRUE(mixer->SetFloat("SFXVolume", -80));
+  EXPECT_FALSE(mixer->SetFloat("VoiceVolume", -10));
+  EXPECT_FALSE(mixer->GetFloat("VoiceVolume", db));
+
+  AudioSource* music = MakeSource("music");
+  AudioSource* sfx = MakeSource("sfx");
+  music->mixer = sfx->mixer = mixer;
+  music->outputGroup = "Music";
+  sfx->outputGroup = "SFX";
+  mixer->SetFloat("MusicVolume", -20);
+  music->gameObject().SetActive(true);
+  sfx->gameObject().SetActive(true);
+  music->Play();
+  sfx->Play();
+  ASSERT_EQ(audio().Plays().size(), 2u);
+  EXPECT_NEAR(audio().Plays()[0].gain, 0.1f, 1e-6f);
+  EXPECT_EQ(audio().Plays()[1].gain, 0.0f);
+}
+
+}  // namespace
