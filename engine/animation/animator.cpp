@@ -34,8 +34,8 @@ const Animator::Parameter* Animator::Find(std::string_view name, ParameterKind k
 Animator::Parameter* Animator::Find(std::string_view name, ParameterKind kind, const char* call) {
   auto it = parameters_.find(name);
   if (it == parameters_.end() || it->second.kind != kind) {
-    Log::Warning(std::string(call) + ": no parameter '" + std::string(name) + "' of that kind on " +
-                 Component::Describe() + "; ignored.");
+    Log::Warning(std::string(call) + ": no parameter '" + std::string(name) + "' of that kind on " + Where() +
+                 "; ignored.");
     return nullptr;
   }
   return &it->second;
@@ -95,7 +95,7 @@ int Animator::TriggerCount(std::string_view name) const {
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
   calls_.push_back("Play " + std::string(state) + " " + std::to_string(layer) + " " + Fixed(normalizedTime));
   if (std::find(states.begin(), states.end(), state) == states.end()) {
-    Log::Warning("Play: no state '" + std::string(state) + "' on " + Component::Describe() + "; ignored.");
+    Log::Warning("Play: no state '" + std::string(state) + "' on " + Where() + "; ignored.");
     return;
   }
   currentState_ = std::string(state);

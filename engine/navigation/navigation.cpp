@@ -370,7 +370,7 @@ void Navigation::Place(AgentState& s) {
   s.applied = ParamsOf(a);
   s.index = crowd.addAgent(p, &s.applied);
   if (s.index < 0) {
-    Log::Warning("Too many navigation agents; " + a.Component::Describe() + " stands still.");
+    Log::Warning("Too many navigation agents; " + a.Where() + " stands still.");
     return;
   }
   s.applying = true;
@@ -488,8 +488,7 @@ void NavAgent::OnTransformSet() {
 
 bool NavAgent::SetDestination(const Vec3& target) {
   if (!state_) {
-    Log::Warning("SetDestination on a disabled navigation agent (" + Component::Describe() +
-                 ") was ignored.");
+    Log::Warning("SetDestination on a disabled navigation agent (" + Where() + ") was ignored.");
     return false;
   }
   destination_ = target;
