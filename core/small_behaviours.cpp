@@ -1,5 +1,7 @@
 #include "core/small_behaviours.h"
 
+#include "engine/camera/camera.h"
+
 #include <cmath>
 #include <string>
 
@@ -95,6 +97,14 @@ void ResetSliderHealthBar::OnEnable() {
   healthSlider->SetValue(1);
 }
 
+// ---------------------------------------------------------------- UILookAtScreen
+
+void UILookAtScreen::OnLateUpdate() {
+  const engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return;
+  transform().SetRotation(camera->transform().Rotation());
+}
+
 OUTPOST_REGISTER_COMPONENT(FPSCounter);
 OUTPOST_REGISTER_COMPONENT(Indicator);
 OUTPOST_REGISTER_COMPONENT(AirStrikeWingRotation);
@@ -102,3 +112,4 @@ OUTPOST_REGISTER_COMPONENT(WheelRotation);
 OUTPOST_REGISTER_COMPONENT(WingRotation);
 OUTPOST_REGISTER_COMPONENT(AutoSetInactive);
 OUTPOST_REGISTER_COMPONENT(ResetSliderHealthBar);
+OUTPOST_REGISTER_COMPONENT(UILookAtScreen);

@@ -90,3 +90,12 @@ class ResetSliderHealthBar : public engine::Component {
  private:
   engine::Ref<engine::Slider> healthSlider;
 };
+
+// Keeps a world-space label facing the screen: each frame after the updates it takes the main
+// camera's rotation. With no main camera (a scene without one, or while it is off) it skips the
+// frame and keeps its last rotation.
+class UILookAtScreen : public engine::Component {
+ public:
+  void OnLateUpdate() override;
+};
+

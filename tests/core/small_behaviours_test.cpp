@@ -1,6 +1,8 @@
 #include "core/small_behaviours.h"
 
 #include "core/touch_utility.h"
+#include "engine/camera/camera.h"
+#include "engine/core/math.h"
 #include "engine/core/time.h"
 #include "engine/tween/tween.h"
 #include "foundation_fixture.h"
@@ -111,4 +113,23 @@ TEST_F(SmallBehavioursTest, TouchUtilityKeepsItsFlagAndReportsNoTouches) {
   EXPECT_FALSE(TouchUtility::Enabled());
   TouchUtility::SetEnabled(true);
   EXPECT_EQ(TouchUtility::TouchCount(), 0);
+}
+
+TEST_F(SmallBehavioursTest, LabelsFaceTheMainCameraAndWaitWhenThereIsNone) {
+  SceneObject* label = nullptr;
+  SceneObject* cam = nullptr;
+  LoadScene(1, [&](World& w) {
+    label = w.CreateObject("HealthLabel");
+    label->AddComponent<UILookAtScreen>();
+    cam = w.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<engine::Camera>();
+  });
+  const engine::Quat turned = engine::math::Euler(10, 200, 0);
+  cam->transform().SetRotation(turned);
+  Step();
+  EXPECT_NEAR(engine::math::Angle(label->transform().Rotation(), turned), 0, 1e-3f);
+  cam->SetActive(false);
+  Step();  // no main camera: the frame is skipped, nothing is logged
+  EXPECT_NEAR(engine::math::Angle(label->transform().Rotation(), turned), 0, 1e-3f);
 }
