@@ -1,12 +1,51 @@
 // The outpost program: runs the game headless on a virtual clock.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 
 #include "engine/content/content.h"
+#include "engine/core/headless_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/storage.h"
 #include "engine/core/world.h"
+#include "engine/sdk/ad_sdk.h"
+#include "engine/sdk/analytics_client.h"
+#include "services/ad_mediation_manager.h"
+#include "services/remote_config_controller.h"
+#include "services/services_bootstrap.h"
+
+namespace {
+
+// What the run did with the services, for the player reading the terminal.
+void PrintServicesSummary(engine::World& world) {
+  std::printf("Session count: %d\n", ServicesBootstrap::SessionCount());
+  if (AdMediationManager* ads = world.FindFirstActive<AdMediationManager>()) {
+    engine::sdk::AdSdk& sdk = world.GetSystem<engine::sdk::AdSdk>();
+    const engine::sdk::Banners::State* banner = sdk.banner().Find(AdMediationManager::ad_id_banner);
+    std::printf("Ads: SDK %s; banner %s; interstitial %s; rewarded %s; app-open ads shown %d\n",
+                ads->Initialized() ? "initialised" : "not initialised",
+                banner ? (banner->visible ? "shown" : "hidden") : "not created",
+                ads->IsInterstitialLoaded() ? "loaded" : "not loaded",
+                ads->IsRewardedReady() ? "ready" : "not ready", sdk.appOpen().ShowRequests());
+  } else {
+    std::printf("Ads: not started\n");
+  }
+  std::string levels;
+  for (int l : RemoteConfigController::showRateLevels)
+    levels += (levels.empty() ? "" : ", ") + std::to_string(l);
+  std::printf(
+      "Remote values: interstitialAd_Interval %g s; showRewardedAdsOnPointerDown %s; showRateLevelData "
+      "\"%s\" (%s)\n",
+      RemoteConfigController::interstitialAd_Interval,
+      RemoteConfigController::showRewardedAdsOnPointerDown ? "true" : "false",
+      RemoteConfigController::showRateLevelData.c_str(), levels.c_str());
+  const auto& events = world.GetSystem<engine::sdk::AnalyticsClient>().Events();
+  std::string names;
+  for (const auto& e : events) names += (names.empty() ? "" : ", ") + e.name;
+  std::printf("Analytics events sent: %zu%s%s (in %s)\n", events.size(), names.empty() ? "" : ": ",
+              names.c_str(), engine::DataFolder::File(engine::sdk::AnalyticsClient::kEventFileName).c_str());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Outpost: a single-player 3D shooting game, run headless on a virtual clock."};
@@ -56,17 +95,13 @@ int main(int argc, char** argv) {
   }
   engine::DataFolder::SetPath(dataDir);
 
-  engine::VirtualClock clock;
-  engine::World world(&clock);
+  engine::HeadlessRunner runner(frameRate);
+  engine::World& world = runner.world();
   world.random().Seed(seed);
   engine::RegisterContentScenes(world, engine::DefaultContentRoot());
   if (!world.LoadSceneNow(0)) return 1;
-  const double frame = 1.0 / frameRate;
-  const auto frames = static_cast<std::uint64_t>(seconds * frameRate + 0.5);
-  for (std::uint64_t i = 0; i < frames; ++i) {
-    clock.Advance(frame);
-    world.RunFrame();
-  }
+  const std::uint64_t frames = runner.RunSeconds(seconds);
+  PrintServicesSummary(world);
   world.Quit();
   engine::Settings::Save();
   engine::Log::Info("Ran " + std::to_string(frames) + " frames (" + std::to_string(seconds) + " s).");

@@ -6,8 +6,9 @@
 #include <vector>
 
 // Progress of one main gun, special weapon or troop; `id` is the item's position in the save
-// component's holder lists.
-struct GunUserData {
+// component's holder lists. The three records share one shape and stay three types, so a gun's
+// progress can never be handed where a troop's is meant.
+struct ItemUserData {
   int level = 0;
   int id = 0;
   int cardObtained = 0;
@@ -15,35 +16,13 @@ struct GunUserData {
 
   template <class B>
   static void Describe(B& b) {
-    b.Field("level", &GunUserData::level).Field("id", &GunUserData::id);
-    b.Field("cardObtained", &GunUserData::cardObtained).Field("unlocked", &GunUserData::unlocked);
+    b.Field("level", &ItemUserData::level).Field("id", &ItemUserData::id);
+    b.Field("cardObtained", &ItemUserData::cardObtained).Field("unlocked", &ItemUserData::unlocked);
   }
 };
-struct SpecialWeaponUserData {
-  int level = 0;
-  int id = 0;
-  int cardObtained = 0;
-  bool unlocked = false;
-
-  template <class B>
-  static void Describe(B& b) {
-    b.Field("level", &SpecialWeaponUserData::level).Field("id", &SpecialWeaponUserData::id);
-    b.Field("cardObtained", &SpecialWeaponUserData::cardObtained)
-        .Field("unlocked", &SpecialWeaponUserData::unlocked);
-  }
-};
-struct TroopUserData {
-  int level = 0;
-  int id = 0;
-  int cardObtained = 0;
-  bool unlocked = false;
-
-  template <class B>
-  static void Describe(B& b) {
-    b.Field("level", &TroopUserData::level).Field("id", &TroopUserData::id);
-    b.Field("cardObtained", &TroopUserData::cardObtained).Field("unlocked", &TroopUserData::unlocked);
-  }
-};
+struct GunUserData : ItemUserData {};
+struct SpecialWeaponUserData : ItemUserData {};
+struct TroopUserData : ItemUserData {};
 
 class GunSaveClass {
  public:
