@@ -12,6 +12,7 @@ Transform* Transform::Parent() const {
 }
 
 void Transform::Changed() {
+  ++revision_;
   for (TransformWatcher* w : watchers_) w->OnTransformSet();
 }
 
@@ -34,7 +35,9 @@ Mat4 Transform::LocalToWorld() const {
   return p ? p->LocalToWorld() * local : local;
 }
 
-Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 Transform::WorldToLocal() const {
+  return glm::inverse(LocalToWorld());
+}
 
 Vec3 Transform::Position() const {
   const Transform* p = Parent();
@@ -93,11 +96,19 @@ void Transform::Translate(const Vec3& delta, Space space) {
   SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
 }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorld() * Vec4(p, 1.0f)); }
-Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(WorldToLocal() * Vec4(p, 1.0f)); }
-Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inverse(Rotation()) * d; }
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+  return Vec3(LocalToWorld() * Vec4(p, 1.0f));
+}
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
+  return Vec3(WorldToLocal() * Vec4(p, 1.0f));
+}
+Vec3 Transform::InverseTransformDirection(const Vec3& d) const {
+  return glm::inverse(Rotation()) * d;
+}
 
-void Transform::AddWatcher(TransformWatcher* w) { watchers_.push_back(w); }
+void Transform::AddWatcher(TransformWatcher* w) {
+  watchers_.push_back(w);
+}
 void Transform::RemoveWatcher(TransformWatcher* w) {
   watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), w), watchers_.end());
 }

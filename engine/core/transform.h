@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, with world-space views.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -52,7 +53,9 @@ class Transform {
   void SetForward(const Vec3& f) { SetRotation(math::LookRotation(f, math::kUp)); }
 
   void LookAt(const Vec3& worldPoint, const Vec3& worldUp = math::kUp);
-  void LookAt(const Transform& target, const Vec3& worldUp = math::kUp) { LookAt(target.Position(), worldUp); }
+  void LookAt(const Transform& target, const Vec3& worldUp = math::kUp) {
+    LookAt(target.Position(), worldUp);
+  }
   void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
   void Rotate(const Vec3& axis, float degrees, Space space = Space::Self);
   void Translate(const Vec3& delta, Space space = Space::Self);
@@ -67,6 +70,10 @@ class Transform {
   void AddWatcher(TransformWatcher* w);
   void RemoveWatcher(TransformWatcher* w);
 
+  // Counts every direct set of any transform in the process, so a system can tell cheaply
+  // whether anything moved since it last looked.
+  static std::uint64_t Revision() { return revision_; }
+
  private:
   void Changed();
 
@@ -75,6 +82,7 @@ class Transform {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   std::vector<TransformWatcher*> watchers_;
+  static inline std::uint64_t revision_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,184 @@
+// Physics costs: closest-hit rays and sphere overlaps through our wrapper against the same calls
+// made directly on the simulation library's world (the wrapper's overhead), and one fixed step with
+// 200 dynamic bodies.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+
+namespace {
+
+using namespace engine;
+
+// The battle's worst case: 500 colliders over a 200 x 200 level (boxes, spheres and capsules on
+// layers 0, 3 and 6, a tenth of them triggers), plus the ground.
+struct BattleScene {
+  VirtualClock clock;
+  World world{&clock};
+  std::vector<Vec3> origins, directions;
+  std::vector<Vec3> centres;
+
+  BattleScene() {
+    SceneObject* ground = world.CreateObject("Ground");
+    ground->transform().SetPosition(Vec3(0, -0.5f, 0));
+    ground->AddComponent<BoxCollider>()->size = Vec3(200, 1, 200);
+    Random rng(7);
+    for (int i = 0; i < 500; ++i) {
+      SceneObject* o = world.CreateObject("C");
+      o->SetLayer(i % 3 == 0 ? 0 : (i % 3 == 1 ? 3 : 6));
+      o->transform().SetPosition(
+          Vec3(rng.Range(-95.0f, 95.0f), rng.Range(0.0f, 6.0f), rng.Range(-95.0f, 95.0f)));
+      o->transform().SetEulerAngles(Vec3(0, rng.Range(0.0f, 360.0f), 0));
+      Collider* c = nullptr;
+      switch (i % 3) {
+        case 0:
+          c = o->AddComponent<BoxCollider>();
+          break;
+        case 1:
+          c = o->AddComponent<SphereCollider>();
+          break;
+        default:
+          c = o->AddComponent<CapsuleCollider>();
+          break;
+      }
+      c->isTrigger = i % 10 == 0;
+    }
+    for (int i = 0; i < 100; ++i) {
+      origins.push_back(Vec3(rng.Range(-100.0f, 100.0f), rng.Range(1.0f, 5.0f), -100));
+      directions.push_back(math::Normalized(Vec3(rng.Range(-0.3f, 0.3f), rng.Range(-0.05f, 0.05f), 1)));
+    }
+    for (int i = 0; i < 1000; ++i)
+      centres.push_back(Vec3(rng.Range(-100.0f, 100.0f), rng.Range(0.0f, 5.0f), rng.Range(-100.0f, 100.0f)));
+    physics().Simulate(TimeState::kFixedDeltaTime);
+  }
+  Physics& physics() { return world.GetSystem<Physics>(); }
+  btDiscreteDynamicsWorld& raw() {
+    return *static_cast<btDiscreteDynamicsWorld*>(physics().RawWorldForBenchmark());
+  }
+};
+
+BattleScene& Scene() {
+  static BattleScene* scene = new BattleScene();
+  return *scene;
+}
+
+void BM_Raycast100_Wrapper(benchmark::State& state) {
+  BattleScene& s = Scene();
+  Physics& p = s.physics();
+  int hits = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) {
+      RaycastHit hit;
+      hits += p.CastRay(s.origins[i], s.directions[i], 2000, kAllLayers, hit);
+    }
+  }
+  benchmark::DoNotOptimize(hits);
+  state.SetItemsProcessed(state.iterations() * 100);
+  state.counters["hits"] = hits / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Raycast100_Wrapper);
+
+void BM_Raycast100_Raw(benchmark::State& state) {
+  BattleScene& s = Scene();
+  btDiscreteDynamicsWorld& w = s.raw();
+  int hits = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) {
+      btVector3 from(s.origins[i].x, s.origins[i].y, s.origins[i].z);
+      Vec3 e = s.origins[i] + s.directions[i] * 2000.0f;
+      btVector3 to(e.x, e.y, e.z);
+      btCollisionWorld::ClosestRayResultCallback cb(from, to);
+      w.rayTest(from, to, cb);
+      hits += cb.hasHit();
+    }
+  }
+  benchmark::DoNotOptimize(hits);
+  state.SetItemsProcessed(state.iterations() * 100);
+  state.counters["hits"] = hits / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Raycast100_Raw);
+
+void BM_Overlap1000_Wrapper(benchmark::State& state) {
+  BattleScene& s = Scene();
+  Physics& p = s.physics();
+  std::vector<Collider*> out;
+  std::size_t found = 0;
+  for (auto _ : state) {
+    for (const Vec3& c : s.centres) {
+      p.Overlap(c, 10, kAllLayers, out);
+      found += out.size();
+    }
+  }
+  benchmark::DoNotOptimize(found);
+  state.SetItemsProcessed(state.iterations() * 1000);
+  state.counters["found"] = found / static_cast<double>(state.iterations() * 1000);
+}
+BENCHMARK(BM_Overlap1000_Wrapper);
+
+struct RawOverlap final : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* probe;
+  std::vector<const btCollisionObject*>* out;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
+    if (cp.getDistance() > 0) return 0;
+    const btCollisionObject* o =
+        w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
+    if (out->empty() || out->back() != o) out->push_back(o);
+    return 0;
+  }
+};
+
+void BM_Overlap1000_Raw(benchmark::State& state) {
+  BattleScene& s = Scene();
+  btDiscreteDynamicsWorld& w = s.raw();
+  std::vector<const btCollisionObject*> out;
+  std::size_t found = 0;
+  for (auto _ : state) {
+    for (const Vec3& c : s.centres) {
+      out.clear();
+      btSphereShape sphere(10);
+      btCollisionObject probe;
+      probe.setCollisionShape(&sphere);
+      probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
+      RawOverlap cb;
+      cb.probe = &probe;
+      cb.out = &out;
+      w.contactTest(&probe, cb);
+      found += out.size();
+    }
+  }
+  benchmark::DoNotOptimize(found);
+  state.SetItemsProcessed(state.iterations() * 1000);
+  state.counters["found"] = found / static_cast<double>(state.iterations() * 1000);
+}
+BENCHMARK(BM_Overlap1000_Raw);
+
+// One fixed step with 200 dynamic bodies falling into a pile on the ground.
+void BM_FixedStep200Bodies(benchmark::State& state) {
+  VirtualClock clock;
+  World world(&clock);
+  SceneObject* ground = world.CreateObject("Ground");
+  ground->transform().SetPosition(Vec3(0, -0.5f, 0));
+  ground->AddComponent<BoxCollider>()->size = Vec3(100, 1, 100);
+  for (int i = 0; i < 200; ++i) {
+    SceneObject* o = world.CreateObject("Body");
+    o->transform().SetPosition(Vec3((i % 10) * 1.5f - 7, 1 + (i / 100) * 1.2f, ((i / 10) % 10) * 1.5f - 7));
+    if (i % 2)
+      o->AddComponent<BoxCollider>();
+    else
+      o->AddComponent<SphereCollider>();
+    o->AddComponent<Rigidbody>();
+  }
+  Physics& p = world.GetSystem<Physics>();
+  for (int i = 0; i < 50; ++i) p.Simulate(TimeState::kFixedDeltaTime);
+  for (auto _ : state) p.Simulate(TimeState::kFixedDeltaTime);
+}
+BENCHMARK(BM_FixedStep200Bodies);
+
+}  // namespace

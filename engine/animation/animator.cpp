@@ -1,0 +1,106 @@
+#include "engine/animation/animator.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+std::string Fixed(float v) {
+  std::string s = std::to_string(v);
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+}  // namespace
+
+void Animator::OnWake() {
+  for (const auto& n : boolParameters) AddParameter(n, ParameterKind::Bool);
+  for (const auto& n : triggerParameters) AddParameter(n, ParameterKind::Trigger);
+  for (const auto& n : floatParameters) AddParameter(n, ParameterKind::Float);
+  for (const auto& n : intParameters) AddParameter(n, ParameterKind::Int);
+}
+
+void Animator::AddParameter(std::string name, ParameterKind kind) {
+  parameters_.try_emplace(std::move(name), Parameter{kind});
+}
+
+const Animator::Parameter* Animator::Find(std::string_view name, ParameterKind kind) const {
+  auto it = parameters_.find(name);
+  return it != parameters_.end() && it->second.kind == kind ? &it->second : nullptr;
+}
+
+Animator::Parameter* Animator::Find(std::string_view name, ParameterKind kind, const char* call) {
+  auto it = parameters_.find(name);
+  if (it == parameters_.end() || it->second.kind != kind) {
+    Log::Warning(std::string(call) + ": no parameter '" + std::string(name) + "' of that kind on " + Where() +
+                 "; ignored.");
+    return nullptr;
+  }
+  return &it->second;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+  calls_.push_back("SetBool " + std::string(name) + (value ? " true" : " false"));
+  if (Parameter* p = Find(name, ParameterKind::Bool, "SetBool")) p->value = value ? 1.0f : 0.0f;
+}
+void Animator::SetTrigger(std::string_view name) {
+  calls_.push_back("SetTrigger " + std::string(name));
+  if (Parameter* p = Find(name, ParameterKind::Trigger, "SetTrigger")) {
+    p->value = 1;
+    p->count++;
+  }
+}
+void Animator::ResetTrigger(std::string_view name) {
+  calls_.push_back("ResetTrigger " + std::string(name));
+  if (Parameter* p = Find(name, ParameterKind::Trigger, "ResetTrigger")) p->value = 0;
+}
+void Animator::SetFloat(std::string_view name, float value) {
+  calls_.push_back("SetFloat " + std::string(name) + " " + Fixed(value));
+  if (Parameter* p = Find(name, ParameterKind::Float, "SetFloat")) p->value = value;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+  calls_.push_back("SetInteger " + std::string(name) + " " + std::to_string(value));
+  if (Parameter* p = Find(name, ParameterKind::Int, "SetInteger")) p->value = static_cast<float>(value);
+}
+bool Animator::GetBool(std::string_view name) const {
+  const Parameter* p = Find(name, ParameterKind::Bool);
+  return p && p->value != 0;
+}
+float Animator::GetFloat(std::string_view name) const {
+  const Parameter* p = Find(name, ParameterKind::Float);
+  return p ? p->value : 0;
+}
+int Animator::GetInteger(std::string_view name) const {
+  const Parameter* p = Find(name, ParameterKind::Int);
+  return p ? static_cast<int>(p->value) : 0;
+}
+bool Animator::IsTriggerSet(std::string_view name) const {
+  const Parameter* p = Find(name, ParameterKind::Trigger);
+  return p && p->value != 0;
+}
+bool Animator::ConsumeTrigger(std::string_view name) {
+  auto it = parameters_.find(name);
+  if (it == parameters_.end() || it->second.kind != ParameterKind::Trigger || it->second.value == 0)
+    return false;
+  it->second.value = 0;
+  return true;
+}
+int Animator::TriggerCount(std::string_view name) const {
+  const Parameter* p = Find(name, ParameterKind::Trigger);
+  return p ? p->count : 0;
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+  calls_.push_back("Play " + std::string(state) + " " + std::to_string(layer) + " " + Fixed(normalizedTime));
+  if (std::find(states.begin(), states.end(), state) == states.end()) {
+    Log::Warning("Play: no state '" + std::string(state) + "' on " + Where() + "; ignored.");
+    return;
+  }
+  currentState_ = std::string(state);
+}
+
+OUTPOST_REGISTER_COMPONENT(Animator);
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// Animation state without a renderer: named parameters, playback speed and the state played, with
+// a record of every call so tests can read what game code asked for. Parameters are declared by
+// the content (or AddParameter); a call naming an unknown parameter is recorded, warned about and
+// otherwise ignored.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+class Animator final : public Component {
+ public:
+  enum class ParameterKind { Bool, Trigger, Float, Int };
+
+  float speed = 1;
+  std::vector<std::string> boolParameters, triggerParameters, floatParameters, intParameters, states;
+
+  void AddParameter(std::string name, ParameterKind kind);
+
+  void SetBool(std::string_view name, bool value);
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  void SetFloat(std::string_view name, float value);
+  void SetInteger(std::string_view name, int value);
+  bool GetBool(std::string_view name) const;
+  float GetFloat(std::string_view name) const;
+  int GetInteger(std::string_view name) const;
+  // Triggers stay set until a state consumes them; here that is ConsumeTrigger or ResetTrigger.
+  bool IsTriggerSet(std::string_view name) const;
+  bool ConsumeTrigger(std::string_view name);
+  // How many times a trigger was set in all.
+  int TriggerCount(std::string_view name) const;
+
+  // Plays a state from its start (normalizedTime in [0, 1]); an unknown state is ignored.
+  void Play(std::string_view state, int layer = 0, float normalizedTime = 0);
+  const std::string& CurrentState() const { return currentState_; }
+
+  // Every call as "SetBool isRunning true", "SetTrigger isDead", "Play Gun_Firing_Rifle", ...
+  const std::vector<std::string>& Calls() const { return calls_; }
+  void ClearCalls() { calls_.clear(); }
+
+  void OnWake() override;
+
+  template <class B>
+  static void Describe(B& b) {
+    b.Field("speed", &Animator::speed)
+        .Field("boolParameters", &Animator::boolParameters)
+        .Field("triggerParameters", &Animator::triggerParameters)
+        .Field("floatParameters", &Animator::floatParameters)
+        .Field("intParameters", &Animator::intParameters)
+        .Field("states", &Animator::states);
+  }
+
+ private:
+  struct Parameter {
+    ParameterKind kind;
+    float value = 0;  // bools and triggers as 0/1
+    int count = 0;
+  };
+  const Parameter* Find(std::string_view name, ParameterKind kind) const;
+  Parameter* Find(std::string_view name, ParameterKind kind, const char* call);
+  std::map<std::string, Parameter, std::less<>> parameters_;
+  std::string currentState_;
+  std::vector<std::string> calls_;
+};
+
+}  // namespace engine

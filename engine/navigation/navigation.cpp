@@ -1,0 +1,533 @@
+#include "engine/navigation/navigation.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
+
+namespace engine {
+
+namespace {
+constexpr unsigned short kWalkFlag = 1;
+constexpr int kMaxAgents = 512;
+constexpr int kMaxPathPolys = 256;
+constexpr int kMaxCorners = 128;
+// How far from a point to look for the mesh: agents placed by code, destinations off the mesh.
+const float kPlaceExtents[3] = {2, 4, 2};
+const float kFarExtents[3] = {50, 50, 50};
+constexpr float kArrivalSlack = 0.01f;
+}  // namespace
+
+// ---------------------------------------------------------------- NavMesh
+
+struct NavMesh::Impl {
+  dtNavMesh* mesh = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  dtQueryFilter filter;
+  Impl() {
+    filter.setIncludeFlags(kWalkFlag);
+    filter.setExcludeFlags(0);
+  }
+  ~Impl() { Clear(); }
+  void Clear() {
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+    query = nullptr;
+    mesh = nullptr;
+  }
+  // The nearest polygon and point, first close by, then farther out.
+  bool Nearest(const Vec3& p, dtPolyRef& ref, float* out, bool far) const {
+    if (!query) return false;
+    ref = 0;
+    query->findNearestPoly(&p.x, kPlaceExtents, &filter, &ref, out);
+    if (!ref && far) query->findNearestPoly(&p.x, kFarExtents, &filter, &ref, out);
+    return ref != 0;
+  }
+};
+
+NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
+NavMesh::~NavMesh() = default;
+bool NavMesh::Empty() const {
+  return impl_->mesh == nullptr;
+}
+
+bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
+                    const std::vector<bool>& walkable, const NavMeshSettings& s) {
+  impl_->Clear();
+  const int nverts = static_cast<int>(vertices.size());
+  const int ntris = static_cast<int>(triangles.size() / 3);
+  if (nverts == 0 || ntris == 0) return false;
+
+  rcConfig cfg{};
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.maxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.maxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = 6;
+  cfg.detailSampleDist = 6 * cfg.cs;
+  cfg.detailSampleMaxError = cfg.ch;
+  const float* verts = &vertices[0].x;
+  rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+  rcContext ctx(false);
+  rcHeightfield* solid = rcAllocHeightfield();
+  rcCompactHeightfield* chf = nullptr;
+  rcContourSet* cset = nullptr;
+  rcPolyMesh* pmesh = nullptr;
+  rcPolyMeshDetail* dmesh = nullptr;
+  bool ok = false;
+  auto cleanup = [&] {
+    rcFreeHeightField(solid);
+    rcFreeCompactHeightfield(chf);
+    rcFreeContourSet(cset);
+    rcFreePolyMesh(pmesh);
+    rcFreePolyMeshDetail(dmesh);
+  };
+  do {
+    if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) break;
+    std::vector<unsigned char> areas(ntris, RC_NULL_AREA);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, triangles.data(), ntris,
+                            areas.data());
+    for (int i = 0; i < ntris; ++i)
+      if (i >= static_cast<int>(walkable.size()) || !walkable[i]) areas[i] = RC_NULL_AREA;
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, triangles.data(), areas.data(), ntris, *solid,
+                              cfg.walkableClimb))
+      break;
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    chf = rcAllocCompactHeightfield();
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) break;
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) break;
+    if (!rcBuildDistanceField(&ctx, *chf)) break;
+    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) break;
+    cset = rcAllocContourSet();
+    if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) break;
+    pmesh = rcAllocPolyMesh();
+    if (!rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) break;
+    dmesh = rcAllocPolyMeshDetail();
+    if (!rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+      break;
+    if (pmesh->npolys == 0) break;
+    for (int i = 0; i < pmesh->npolys; ++i)
+      pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.maxClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) break;
+    impl_->mesh = dtAllocNavMesh();
+    if (dtStatusFailed(impl_->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+      dtFree(data);
+      break;
+    }
+    impl_->query = dtAllocNavMeshQuery();
+    if (dtStatusFailed(impl_->query->init(impl_->mesh, 2048))) break;
+    ok = true;
+  } while (false);
+  cleanup();
+  if (!ok) impl_->Clear();
+  return ok;
+}
+
+bool NavMesh::SamplePosition(const Vec3& point, float maxDistance, Vec3& out) const {
+  if (!impl_->query) return false;
+  float ext[3] = {maxDistance, maxDistance, maxDistance};
+  dtPolyRef ref = 0;
+  float p[3];
+  impl_->query->findNearestPoly(&point.x, ext, &impl_->filter, &ref, p);
+  if (!ref) return false;
+  out = Vec3(p[0], p[1], p[2]);
+  return true;
+}
+
+float NavMesh::PathLength(const Vec3& from, const Vec3& to, std::vector<Vec3>* corners) const {
+  dtPolyRef a, b;
+  float pa[3], pb[3];
+  if (!impl_->Nearest(from, a, pa, false) || !impl_->Nearest(to, b, pb, true)) return -1;
+  dtPolyRef path[kMaxPathPolys];
+  int npath = 0;
+  impl_->query->findPath(a, b, pa, pb, &impl_->filter, path, &npath, kMaxPathPolys);
+  if (npath == 0) return -1;
+  float end[3];
+  rcVcopy(end, pb);
+  if (path[npath - 1] != b) impl_->query->closestPointOnPoly(path[npath - 1], pb, end, nullptr);
+  float straight[kMaxCorners * 3];
+  int n = 0;
+  impl_->query->findStraightPath(pa, end, path, npath, straight, nullptr, nullptr, &n, kMaxCorners);
+  float length = 0;
+  if (corners) corners->clear();
+  for (int i = 0; i < n; ++i) {
+    Vec3 c(straight[3 * i], straight[3 * i + 1], straight[3 * i + 2]);
+    if (corners) corners->push_back(c);
+    if (i > 0)
+      length += glm::distance(c, Vec3(straight[3 * i - 3], straight[3 * i - 2], straight[3 * i - 1]));
+  }
+  return length;
+}
+
+// ---------------------------------------------------------------- Navigation
+
+struct Navigation::CrowdHolder {
+  dtCrowd* crowd = nullptr;
+  CrowdHolder() : crowd(dtAllocCrowd()) {}
+  ~CrowdHolder() { dtFreeCrowd(crowd); }
+};
+
+struct Navigation::AgentState {
+  NavAgent* agent = nullptr;
+  int index = -1;  // in the crowd, -1 when not on the mesh
+  bool warpPending = false;
+  bool arrived = false;
+  bool applying = false;  // our own transform write
+  dtCrowdAgentParams applied{};
+  Vec3 requested{std::numeric_limits<float>::quiet_NaN()};
+  Vec3 target{0};  // the destination's point on the mesh
+};
+
+Navigation::Navigation(World& world) : world_(world), mesh_(std::make_unique<NavMesh>()) {}
+Navigation::~Navigation() {
+  Shutdown();
+}
+Navigation& Navigation::Get() {
+  return World::Current().GetSystem<Navigation>();
+}
+
+namespace {
+
+void AddBox(std::vector<Vec3>& verts, std::vector<int>& tris, std::vector<bool>& walk, const Mat4& m,
+            const Vec3& center, const Vec3& half, bool walkable) {
+  int base = static_cast<int>(verts.size());
+  for (int i = 0; i < 8; ++i) {
+    Vec3 c(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+    verts.push_back(Vec3(m * Vec4(center + c, 1)));
+  }
+  // Faces as corner quads with their outward normal in local space.
+  struct Face {
+    int a, b, c, d;
+    Vec3 n;
+  };
+  const Face faces[6] = {{0, 2, 6, 4, {-1, 0, 0}}, {1, 3, 7, 5, {1, 0, 0}},  {0, 1, 5, 4, {0, -1, 0}},
+                         {2, 3, 7, 6, {0, 1, 0}},  {0, 1, 3, 2, {0, 0, -1}}, {4, 5, 7, 6, {0, 0, 1}}};
+  Vec3 wc = Vec3(m * Vec4(center, 1));
+  for (const Face& f : faces) {
+    int q[4] = {base + f.a, base + f.b, base + f.c, base + f.d};
+    for (int t = 0; t < 2; ++t) {
+      int i0 = q[0], i1 = q[1 + t], i2 = q[2 + t];
+      // The mesh builder takes the normal as (v1 - v0) x (v2 - v0); flip to point outward.
+      Vec3 n = glm::cross(verts[i1] - verts[i0], verts[i2] - verts[i0]);
+      Vec3 out = (verts[i0] + verts[i1] + verts[i2]) / 3.0f - wc;
+      if (glm::dot(n, out) < 0) std::swap(i1, i2);
+      tris.insert(tris.end(), {i0, i1, i2});
+      walk.push_back(walkable);
+    }
+  }
+}
+
+}  // namespace
+
+void Navigation::Rebuild() {
+  if (shut_) return;
+  built_ = true;
+  std::vector<Vec3> verts;
+  std::vector<int> tris;
+  std::vector<bool> walk;
+  world_.VisitActive([&](Component* comp) {
+    auto* c = dynamic_cast<Collider*>(comp);
+    if (!c || !c->Enabled() || c->isTrigger || c->AttachedRigidbody()) return false;
+    const Transform& t = c->transform();
+    Mat4 m = math::TRS(t.Position(), t.Rotation(), t.LossyScale());
+    Vec3 half(0.5f);
+    switch (c->ShapeKind()) {
+      case Collider::Shape::Box:
+        half = static_cast<BoxCollider*>(c)->size * 0.5f;
+        break;
+      case Collider::Shape::Sphere:
+        half = Vec3(static_cast<SphereCollider*>(c)->radius);
+        break;
+      case Collider::Shape::Capsule: {
+        auto* cap = static_cast<CapsuleCollider*>(c);
+        half = Vec3(cap->radius, std::max(cap->height * 0.5f, cap->radius), cap->radius);
+        break;
+      }
+    }
+    bool walkable = (settings.walkableLayers >> (c->gameObject().Layer() & 31)) & 1u;
+    AddBox(verts, tris, walk, m, c->center, half, walkable);
+    return false;
+  });
+  bool built = mesh_->Build(verts, tris, walk, settings);
+  if (!built && !tris.empty()) Log::Warning("The navigation mesh has no walkable surface.");
+  crowd_.reset();
+  if (built) {
+    crowd_ = std::make_unique<CrowdHolder>();
+    crowd_->crowd->init(kMaxAgents, std::max(settings.agentRadius, 2.0f), mesh_->impl().mesh);
+  }
+  for (auto& s : agents_) {
+    s->index = -1;
+    Place(*s);
+  }
+}
+
+void Navigation::SceneLoaded(int) {
+  Rebuild();
+}
+
+void Navigation::Shutdown() {
+  if (shut_) return;
+  shut_ = true;
+  for (auto& s : agents_)
+    if (s->agent) {
+      s->agent->state_ = nullptr;
+      s->agent->nav_ = nullptr;
+    }
+  agents_.clear();
+  crowd_.reset();
+}
+
+void Navigation::Register(NavAgent& a) {
+  if (shut_ || a.state_) return;
+  // An agent added to a running level (the system is created on first use) finds no mesh yet.
+  if (!built_) Rebuild();
+  auto s = std::make_unique<AgentState>();
+  s->agent = &a;
+  a.state_ = s.get();
+  a.nav_ = this;
+  Place(*s);
+  agents_.push_back(std::move(s));
+}
+
+void Navigation::Unregister(NavAgent& a) {
+  AgentState* s = a.state_;
+  if (!s) return;
+  if (crowd_ && s->index >= 0) crowd_->crowd->removeAgent(s->index);
+  a.state_ = nullptr;
+  std::erase_if(agents_, [&](const std::unique_ptr<AgentState>& p) { return p.get() == s; });
+}
+
+static dtCrowdAgentParams ParamsOf(const NavAgent& a) {
+  dtCrowdAgentParams p{};
+  p.radius = a.radius;
+  p.height = a.height;
+  p.maxAcceleration = std::max(a.acceleration, 0.0f);
+  p.maxSpeed = a.isStopped ? 0 : std::max(a.speed, 0.0f);
+  p.collisionQueryRange = a.radius * 12;
+  p.pathOptimizationRange = a.radius * 30;
+  p.separationWeight = 2;
+  p.updateFlags =
+      DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+  return p;
+}
+
+// Puts the agent on the mesh at its object's position, dropping any path; keeps the destination.
+void Navigation::Place(AgentState& s) {
+  s.warpPending = false;
+  if (!crowd_) return;
+  dtCrowd& crowd = *crowd_->crowd;
+  if (s.index >= 0) {
+    crowd.removeAgent(s.index);
+    s.index = -1;
+  }
+  NavAgent& a = *s.agent;
+  dtPolyRef ref;
+  float p[3];
+  if (!mesh_->impl().Nearest(a.transform().Position(), ref, p, false)) return;
+  s.applied = ParamsOf(a);
+  s.index = crowd.addAgent(p, &s.applied);
+  if (s.index < 0) {
+    Log::Warning("Too many navigation agents; " + a.Where() + " stands still.");
+    return;
+  }
+  s.applying = true;
+  a.transform().SetPosition(Vec3(p[0], p[1], p[2]));
+  s.applying = false;
+  s.requested = Vec3(std::numeric_limits<float>::quiet_NaN());
+  if (a.hasDestination_) Request(s);
+}
+
+void Navigation::Request(AgentState& s) {
+  if (!crowd_ || s.index < 0) return;
+  NavAgent& a = *s.agent;
+  dtPolyRef ref;
+  float p[3];
+  if (!mesh_->impl().Nearest(a.destination_, ref, p, true)) return;
+  crowd_->crowd->requestMoveTarget(s.index, ref, p);
+  s.requested = a.destination_;
+  s.target = Vec3(p[0], p[1], p[2]);
+  s.arrived = false;
+}
+
+float Navigation::Remaining(const AgentState& s) const {
+  const NavAgent& a = *s.agent;
+  if (!a.hasDestination_) return 0;
+  if (!crowd_ || s.index < 0) return glm::distance(a.transform().Position(), a.destination_);
+  const dtCrowdAgent* ag = crowd_->crowd->getAgent(s.index);
+  // Arrived, or the path is still being searched: the straight distance to the target point.
+  if (s.arrived || ag->targetState != DT_CROWDAGENT_TARGET_VALID)
+    return glm::distance(Vec3(ag->npos[0], ag->npos[1], ag->npos[2]), s.target);
+  const dtPathCorridor& corridor = ag->corridor;
+  float straight[kMaxCorners * 3];
+  int n = 0;
+  mesh_->impl().query->findStraightPath(ag->npos, corridor.getTarget(), corridor.getPath(),
+                                        corridor.getPathCount(), straight, nullptr, nullptr, &n, kMaxCorners);
+  float length = 0;
+  for (int i = 1; i < n; ++i)
+    length += glm::distance(Vec3(straight[3 * i], straight[3 * i + 1], straight[3 * i + 2]),
+                            Vec3(straight[3 * i - 3], straight[3 * i - 2], straight[3 * i - 1]));
+  return length;
+}
+
+void Navigation::AfterUpdates() {
+  Step(world_.time().deltaTime);
+}
+
+void Navigation::Step(float dt) {
+  if (!crowd_ || shut_) return;
+  dtCrowd& crowd = *crowd_->crowd;
+  for (auto& sp : agents_) {
+    AgentState& s = *sp;
+    if (s.warpPending) Place(s);
+    if (s.index < 0) continue;
+    dtCrowdAgentParams p = ParamsOf(*s.agent);
+    if (p.maxSpeed != s.applied.maxSpeed || p.maxAcceleration != s.applied.maxAcceleration ||
+        p.radius != s.applied.radius || p.height != s.applied.height) {
+      s.applied = p;
+      crowd.updateAgentParameters(s.index, &p);
+    }
+  }
+  if (!(dt > 0)) return;
+  crowd.update(dt, nullptr);
+  for (auto& sp : agents_) {
+    AgentState& s = *sp;
+    if (s.index < 0) continue;
+    dtCrowdAgent* ag = crowd.getEditableAgent(s.index);
+    if (!ag || !ag->active) continue;
+    NavAgent& a = *s.agent;
+    if (a.hasDestination_ && !s.arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        Remaining(s) <= a.stoppingDistance + kArrivalSlack) {
+      crowd.resetMoveTarget(s.index);
+      ag->vel[0] = ag->vel[1] = ag->vel[2] = 0;
+      ag->nvel[0] = ag->nvel[1] = ag->nvel[2] = 0;
+      ag->dvel[0] = ag->dvel[1] = ag->dvel[2] = 0;
+      s.arrived = true;
+    }
+    Transform& t = a.transform();
+    s.applying = true;
+    t.SetPosition(Vec3(ag->npos[0], ag->npos[1], ag->npos[2]));
+    Vec3 v(ag->vel[0], 0, ag->vel[2]);
+    if (glm::length(v) > 0.05f) {
+      Quat want = math::LookRotation(v, math::kUp);
+      t.SetRotation(math::RotateTowards(t.Rotation(), want, a.angularSpeed * dt));
+    }
+    s.applying = false;
+  }
+}
+
+// ---------------------------------------------------------------- NavAgent
+
+NavAgent::~NavAgent() {
+  // No transform access here: at world teardown the object's transform is already gone (and takes
+  // its watcher list with it); a component destroyed on its own was disabled first.
+  if (state_ && nav_) nav_->Unregister(*this);
+}
+
+void NavAgent::OnEnable() {
+  if (!watching_) {
+    transform().AddWatcher(this);
+    watching_ = true;
+  }
+  world().GetSystem<Navigation>().Register(*this);
+}
+
+void NavAgent::OnDisable() {
+  if (watching_) {
+    transform().RemoveWatcher(this);
+    watching_ = false;
+  }
+  if (nav_) nav_->Unregister(*this);
+}
+
+void NavAgent::OnTransformSet() {
+  if (state_ && !state_->applying) state_->warpPending = true;
+}
+
+bool NavAgent::SetDestination(const Vec3& target) {
+  if (!state_) {
+    Log::Warning("SetDestination on a disabled navigation agent (" + Where() + ") was ignored.");
+    return false;
+  }
+  destination_ = target;
+  hasDestination_ = true;
+  if (state_->warpPending) nav_->Place(*state_);
+  if (state_->index < 0) return false;
+  const Vec3& r = state_->requested;
+  if (!(r == target)) nav_->Request(*state_);
+  return true;
+}
+
+float NavAgent::RemainingDistance() const {
+  if (!state_) return hasDestination_ ? glm::distance(transform().Position(), destination_) : 0;
+  return nav_->Remaining(*state_);
+}
+
+bool NavAgent::Warp(const Vec3& position) {
+  hasDestination_ = false;
+  if (!state_) {
+    transform().SetPosition(position);
+    return false;
+  }
+  state_->applying = true;
+  transform().SetPosition(position);
+  state_->applying = false;
+  nav_->Place(*state_);
+  return state_->index >= 0;
+}
+
+bool NavAgent::IsOnNavMesh() const {
+  return state_ && state_->index >= 0;
+}
+
+Vec3 NavAgent::Velocity() const {
+  if (!state_ || state_->index < 0 || !nav_->crowd_) return Vec3(0);
+  const dtCrowdAgent* ag = nav_->crowd_->crowd->getAgent(state_->index);
+  return Vec3(ag->vel[0], ag->vel[1], ag->vel[2]);
+}
+
+OUTPOST_REGISTER_COMPONENT(NavAgent);
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#pragma once
+// Walking on a navigation mesh.
+//
+// The mesh is built from the level's static solid geometry: enabled, non-trigger colliders with no
+// rigid body, on active objects. Those on a layer in `walkableLayers` give walkable surfaces (up to
+// the slope limit); every other one is only an obstacle. It is built when a scene has loaded and
+// again on request (Navigation::Rebuild, after instantiating a level template).
+//
+// Agents move after the per-frame updates (the AfterUpdates phase), in game time: frozen at time
+// scale 0. Setting the object's position by code warps the agent there. An unreachable destination
+// leads to the nearest reachable point. A disabled agent leaves its transform to code; enabling it
+// puts it back on the mesh at the object's position.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+struct NavMeshSettings {
+  float agentRadius = 0.5f;
+  float agentHeight = 2.0f;
+  float maxClimb = 0.4f;
+  float maxSlope = 45.0f;  // degrees
+  float cellSize = 0.3f;
+  float cellHeight = 0.2f;
+  std::uint32_t walkableLayers = 0xFFFFFFFFu;
+};
+
+class NavMesh {
+ public:
+  NavMesh();
+  ~NavMesh();
+  NavMesh(const NavMesh&) = delete;
+  NavMesh& operator=(const NavMesh&) = delete;
+
+  // Triangles as vertex index triples; `walkable` per triangle. False (and an empty mesh) when the
+  // geometry gives no walkable surface.
+  bool Build(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
+             const std::vector<bool>& walkable, const NavMeshSettings& settings);
+  bool Empty() const;
+  // The nearest point on the mesh within maxDistance (per axis) of `point`.
+  bool SamplePosition(const Vec3& point, float maxDistance, Vec3& out) const;
+  // Length of the path from `from` toward `to` (ending at the nearest reachable point); negative
+  // when `from` is not on the mesh. `corners` receives the path's corner points when given.
+  float PathLength(const Vec3& from, const Vec3& to, std::vector<Vec3>* corners = nullptr) const;
+
+  struct Impl;
+  Impl& impl() const { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+class NavAgent;
+
+class Navigation final : public System {
+ public:
+  explicit Navigation(World& world);
+  ~Navigation() override;
+  static Navigation& Get();
+
+  NavMeshSettings settings;
+  // Builds the mesh from the current static geometry and puts every agent back on it.
+  void Rebuild();
+  const NavMesh& Mesh() const { return *mesh_; }
+
+  void AfterUpdates() override;
+  void SceneLoaded(int buildIndex) override;
+  void Shutdown() override;
+
+  struct AgentState;
+
+ private:
+  friend class NavAgent;
+  void Register(NavAgent& a);
+  void Unregister(NavAgent& a);
+  void Place(AgentState& s);
+  void Request(AgentState& s);
+  float Remaining(const AgentState& s) const;
+  void Step(float dt);
+
+  World& world_;
+  std::unique_ptr<NavMesh> mesh_;
+  struct CrowdHolder;
+  std::unique_ptr<CrowdHolder> crowd_;
+  std::vector<std::unique_ptr<AgentState>> agents_;
+  bool shut_ = false;
+  bool built_ = false;
+};
+
+class NavAgent final : public Component, public TransformWatcher {
+ public:
+  float speed = 3.5f;
+  float angularSpeed = 120;  // degrees per second
+  float acceleration = 8;
+  float stoppingDistance = 0;
+  float radius = 0.5f;
+  float height = 2;
+  bool isStopped = false;  // keeps the path but does not move
+
+  ~NavAgent() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnTransformSet() override;
+
+  // Starts walking toward `target` (or the nearest reachable point). Harmless on a disabled agent:
+  // it warns and does nothing. False when no path can start.
+  bool SetDestination(const Vec3& target);
+  Vec3 Destination() const { return destination_; }
+  bool HasDestination() const { return hasDestination_; }
+  // Along the path to the destination's reachable point; 0 without a destination.
+  float RemainingDistance() const;
+  // Moves the agent (and its object) to the mesh point nearest `position`, dropping the path.
+  bool Warp(const Vec3& position);
+  bool IsOnNavMesh() const;
+  Vec3 Velocity() const;
+
+  template <class B>
+  static void Describe(B& b) {
+    b.Field("speed", &NavAgent::speed)
+        .Field("angularSpeed", &NavAgent::angularSpeed)
+        .Field("acceleration", &NavAgent::acceleration)
+        .Field("stoppingDistance", &NavAgent::stoppingDistance)
+        .Field("radius", &NavAgent::radius)
+        .Field("height", &NavAgent::height);
+  }
+
+ private:
+  friend class Navigation;
+  Navigation::AgentState* state_ = nullptr;
+  Navigation* nav_ = nullptr;
+  Vec3 destination_{0};
+  bool hasDestination_ = false;
+  bool watching_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// Collision shapes on scene objects. A collider on an object with a rigid body, or on any object
+// below one, is part of that body (several of them make a compound body); a collider with no body
+// above it is static level geometry. Triggers report overlaps and never push anything.
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Physics;
+class Rigidbody;
+namespace detail {
+struct PhysicsCollider;
+}
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  Vec3 center{0};  // offset in the object's local space
+
+  ~Collider() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The body this collider moves with: on its object or its nearest ancestor; none for static ones.
+  Rigidbody* AttachedRigidbody() const;
+
+  enum class Shape { Box, Sphere, Capsule };
+  virtual Shape ShapeKind() const = 0;
+
+  template <class B>
+  static void Describe(B& b) {
+    b.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+  }
+
+ private:
+  friend class Physics;
+  detail::PhysicsCollider* state_ = nullptr;
+  Physics* physics_ = nullptr;
+};
+
+class BoxCollider final : public Collider {
+ public:
+  Vec3 size{1};
+  Shape ShapeKind() const override { return Shape::Box; }
+  template <class B>
+  static void Describe(B& b) {
+    Collider::Describe(b);
+    b.Field("size", &BoxCollider::size);
+  }
+};
+
+class SphereCollider final : public Collider {
+ public:
+  float radius = 0.5f;
+  Shape ShapeKind() const override { return Shape::Sphere; }
+  template <class B>
+  static void Describe(B& b) {
+    Collider::Describe(b);
+    b.Field("radius", &SphereCollider::radius);
+  }
+};
+
+// Upright (along the object's y axis); height is end to end, including both caps.
+class CapsuleCollider final : public Collider {
+ public:
+  float radius = 0.5f;
+  float height = 2.0f;
+  Shape ShapeKind() const override { return Shape::Capsule; }
+  template <class B>
+  static void Describe(B& b) {
+    Collider::Describe(b);
+    b.Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height);
+  }
+};
+
+// What a solid contact tells each side: the other collider and its body, and where they touch.
+struct Contact {
+  Collider* thisCollider = nullptr;
+  Collider* collider = nullptr;    // the other one
+  Rigidbody* rigidbody = nullptr;  // the other one's body, if any
+  Vec3 point{0};
+  Vec3 normal{0};  // from the other collider toward this one
+  SceneObject& gameObject() const { return collider->gameObject(); }
+};
+
+}  // namespace engine

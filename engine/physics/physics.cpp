@@ -1,0 +1,946 @@
+#include "engine/physics/physics.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kColliderTag = 1;
+constexpr int kBodyTag = 2;
+// A new pair counts as touching below this distance; a touching pair stays so below the larger one,
+// so resting contacts do not flicker between enter and exit.
+constexpr btScalar kEnterDistance = 0.001f;
+constexpr btScalar kStayDistance = 0.015f;
+constexpr float kMaxRayLength = 1e6f;
+
+btVector3 ToBt(const Vec3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+Vec3 FromBt(const btVector3& v) {
+  return Vec3(v.x(), v.y(), v.z());
+}
+btQuaternion ToBt(const Quat& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+Quat FromBt(const btQuaternion& q) {
+  return Quat(q.w(), q.x(), q.y(), q.z());
+}
+
+float MaxAbs(float a, float b) {
+  return std::max(std::fabs(a), std::fabs(b));
+}
+
+// Our drag: v *= 1 / (1 + drag * dt) per step; the simulation's damping is v *= (1 - d)^dt.
+float DampingFor(float drag, float dt) {
+  if (!(drag > 0) || !(dt > 0)) return 0;
+  float perStep = 1.0f / (1.0f + drag * dt);
+  return math::Clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+bool SameTransform(const btTransform& a, const btTransform& b) {
+  return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+}
+
+}  // namespace
+
+namespace detail {
+
+struct PhysicsBody;
+
+struct PhysicsCollider {
+  Collider* component = nullptr;  // null once unregistered (freed at the next rebuild)
+  std::uint64_t serial = 0;
+  PhysicsBody* body = nullptr;  // the body it moves with, if any
+  bool asChild = false;         // a solid part of the body's compound shape
+  bool triggerApplied = false;
+  int childIndex = -1;
+  std::unique_ptr<btCollisionShape> shape;
+  Vec3 dims{-1};
+  std::unique_ptr<btCollisionObject> object;  // static geometry and triggers have their own
+  std::uint64_t stamp = 0;
+};
+
+struct PhysicsBody {
+  Rigidbody* component = nullptr;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<PhysicsCollider*> children, next;
+  bool dirty = true;
+  bool inWorld = false;
+  bool kinematicApplied = false;
+  float massApplied = -1;
+  float dragApplied = -1, angularDragApplied = -1;
+  Vec3 lastPos{0};
+  Quat lastRot{1, 0, 0, 0};
+};
+
+}  // namespace detail
+
+using detail::PhysicsBody;
+using detail::PhysicsCollider;
+
+struct ContactPair {
+  std::uint64_t a = 0, b = 0;  // serials, a < b
+  Ref<Collider> ca, cb;
+  bool trigger = false;
+  btScalar distance = 0;
+  Vec3 point{0};
+  Vec3 normalA{0};  // toward a
+  bool operator<(const ContactPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+  bool SameKey(const ContactPair& o) const { return a == o.a && b == o.b; }
+};
+
+namespace {
+
+class Dispatcher final : public btCollisionDispatcher {
+ public:
+  Dispatcher(btCollisionConfiguration* config, Physics::Impl* impl)
+      : btCollisionDispatcher(config), impl_(impl) {}
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+
+ private:
+  Physics::Impl* impl_;
+};
+
+class PairFilter final : public btOverlapFilterCallback {
+ public:
+  explicit PairFilter(Physics::Impl* impl) : impl_(impl) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+
+ private:
+  Physics::Impl* impl_;
+};
+
+}  // namespace
+
+struct Physics::Impl {
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher{&config, this};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter{this};
+  btEmptyShape emptyShape;
+
+  std::vector<std::unique_ptr<PhysicsCollider>> colliders;  // registration order
+  std::vector<std::unique_ptr<PhysicsBody>> bodies;
+  std::vector<std::unique_ptr<btCollisionShape>> shapeGraveyard;
+  std::vector<std::unique_ptr<btCompoundShape>> compoundGraveyard;
+  bool structureDirty = false;
+  bool shut = false;
+  std::uint64_t syncedRevision = ~std::uint64_t(0);
+  std::uint64_t nextSerial = 1;
+  std::uint64_t stamp = 0;
+  std::uint32_t matrix[32];
+  Vec3 gravity{0, -9.81f, 0};
+  float lastDt = TimeState::kFixedDeltaTime;
+  std::vector<ContactPair> pairs, candidates, kept;
+
+  Impl() {
+    for (auto& m : matrix) m = kAllLayers;
+    dyn.setGravity(ToBt(gravity));
+    dyn.getPairCache()->setOverlapFilterCallback(&filter);
+  }
+  ~Impl() { RemoveAll(); }
+
+  void RemoveAll() {
+    for (auto& b : bodies)
+      if (b->inWorld) dyn.removeRigidBody(b->body.get());
+    for (auto& c : colliders)
+      if (c->object) dyn.removeCollisionObject(c->object.get());
+    bodies.clear();
+    colliders.clear();
+  }
+
+  // --- Identity of simulation objects
+  static PhysicsCollider* ColliderObject(const btCollisionObject* o) {
+    return o->getUserIndex() == kColliderTag ? static_cast<PhysicsCollider*>(o->getUserPointer()) : nullptr;
+  }
+  static PhysicsBody* BodyObject(const btCollisionObject* o) {
+    return o->getUserIndex() == kBodyTag ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr;
+  }
+  // The collider behind a hit on `o`; `index` is the child index for compound bodies.
+  static PhysicsCollider* ColliderAt(const btCollisionObject* o, int index) {
+    if (PhysicsCollider* c = ColliderObject(o)) return c->component ? c : nullptr;
+    PhysicsBody* b = BodyObject(o);
+    if (!b) return nullptr;
+    PhysicsCollider* c = nullptr;
+    if (index >= 0 && index < static_cast<int>(b->children.size()))
+      c = b->children[index];
+    else if (b->children.size() == 1)
+      c = b->children[0];
+    return c && c->component ? c : nullptr;
+  }
+
+  bool LayersCollide(int a, int b) const { return (matrix[a & 31] >> (b & 31)) & 1u; }
+
+  bool PairAllowed(const btCollisionObject* o0, const btCollisionObject* o1) const {
+    PhysicsCollider* c0 = ColliderObject(o0);
+    PhysicsCollider* c1 = ColliderObject(o1);
+    PhysicsBody* b0 = c0 ? c0->body : BodyObject(o0);
+    PhysicsBody* b1 = c1 ? c1->body : BodyObject(o1);
+    if ((c0 && !c0->component) || (c1 && !c1->component)) return false;
+    if ((!c0 && (!b0 || b0->children.empty())) || (!c1 && (!b1 || b1->children.empty()))) return false;
+    if (b0 && b0 == b1) return false;
+    bool dynamic0 = !c0 && !b0->kinematicApplied;
+    bool dynamic1 = !c1 && !b1->kinematicApplied;
+    if (!dynamic0 && !dynamic1) {
+      bool trigger = (c0 && c0->triggerApplied) || (c1 && c1->triggerApplied);
+      if (!trigger || (!b0 && !b1)) return false;
+    }
+    const SceneObject& l0 = c0 ? c0->component->gameObject() : b0->component->gameObject();
+    const SceneObject& l1 = c1 ? c1->component->gameObject() : b1->component->gameObject();
+    return LayersCollide(l0.Layer(), l1.Layer());
+  }
+
+  // --- Structure
+  PhysicsBody* Resolve(const PhysicsCollider& c) const {
+    for (const SceneObject* o = &c.component->gameObject(); o; o = o->Parent()) {
+      Rigidbody* rb = o->GetComponent<Rigidbody>();
+      if (rb && rb->state_ && rb->state_->component) return rb->state_;
+    }
+    return nullptr;
+  }
+
+  static Vec3 Dims(const Collider& c) {
+    Vec3 s = c.transform().LossyScale();
+    switch (c.ShapeKind()) {
+      case Collider::Shape::Box: {
+        const auto& box = static_cast<const BoxCollider&>(c);
+        Vec3 h = glm::abs(box.size * s) * 0.5f;
+        return glm::max(h, Vec3(1e-4f));
+      }
+      case Collider::Shape::Sphere: {
+        float r = static_cast<const SphereCollider&>(c).radius * std::max(MaxAbs(s.x, s.y), std::fabs(s.z));
+        return Vec3(std::max(r, 1e-4f), 0, 0);
+      }
+      case Collider::Shape::Capsule: {
+        const auto& cap = static_cast<const CapsuleCollider&>(c);
+        float r = std::max(cap.radius * MaxAbs(s.x, s.z), 1e-4f);
+        float h = std::max(cap.height * std::fabs(s.y), 2 * r);
+        return Vec3(r, h, 0);
+      }
+    }
+    return Vec3(1e-4f);
+  }
+
+  // Rebuilds the collider's shape when its size changed; true when it did.
+  bool UpdateShape(PhysicsCollider& c) {
+    Vec3 dims = Dims(*c.component);
+    if (c.shape && dims == c.dims) return false;
+    std::unique_ptr<btCollisionShape> shape;
+    switch (c.component->ShapeKind()) {
+      case Collider::Shape::Box: {
+        auto box = std::make_unique<btBoxShape>(ToBt(dims));
+        float m = std::min(0.04f, 0.2f * std::min(dims.x, std::min(dims.y, dims.z)));
+        box->setMargin(m);
+        shape = std::move(box);
+        break;
+      }
+      case Collider::Shape::Sphere:
+        shape = std::make_unique<btSphereShape>(dims.x);
+        break;
+      case Collider::Shape::Capsule:
+        shape = std::make_unique<btCapsuleShape>(dims.x, dims.y - 2 * dims.x);
+        break;
+    }
+    bool had = c.shape != nullptr;
+    if (had) shapeGraveyard.push_back(std::move(c.shape));
+    c.shape = std::move(shape);
+    c.dims = dims;
+    if (had) {
+      if (c.asChild && c.body) c.body->dirty = true;
+      if (c.object) {
+        c.object->setCollisionShape(c.shape.get());
+        dyn.getPairCache()->cleanProxyFromPairs(c.object->getBroadphaseHandle(), &dispatcher);
+        dyn.updateSingleAabb(c.object.get());
+      }
+    }
+    return true;
+  }
+
+  static btTransform ColliderWorld(const Collider& c) {
+    const Transform& t = c.transform();
+    Quat q = t.Rotation();
+    Vec3 p = t.Position() + q * (c.center * t.LossyScale());
+    return btTransform(ToBt(q), ToBt(p));
+  }
+
+  static btTransform ChildLocal(const PhysicsBody& b, const Collider& c) {
+    const Transform& bt = b.component->transform();
+    const Transform& ct = c.transform();
+    Vec3 off = c.center * ct.LossyScale();
+    if (&bt == &ct) return btTransform(btQuaternion::getIdentity(), ToBt(off));
+    Quat bq = bt.Rotation(), cq = ct.Rotation();
+    Quat inv = glm::inverse(bq);
+    Vec3 cp = ct.Position() + cq * off;
+    return btTransform(ToBt(glm::normalize(inv * cq)), ToBt(inv * (cp - bt.Position())));
+  }
+
+  void CreateObject(PhysicsCollider& c) {
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(c.shape.get());
+    int flags = 0;
+    if (c.triggerApplied) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |= c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    o->setCollisionFlags(flags);
+    o->setActivationState(DISABLE_DEACTIVATION);
+    o->setUserPointer(&c);
+    o->setUserIndex(kColliderTag);
+    o->setWorldTransform(ColliderWorld(*c.component));
+    dyn.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    c.object = std::move(o);
+  }
+
+  void RemoveObject(PhysicsCollider& c) {
+    if (!c.object) return;
+    dyn.removeCollisionObject(c.object.get());
+    c.object.reset();
+  }
+
+  void ApplyMassAndMode(PhysicsBody& b) {
+    Rigidbody& rb = *b.component;
+    bool kin = rb.isKinematic;
+    btScalar m = kin ? 0 : std::max(rb.mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (!kin) {
+      if (!b.children.empty())
+        b.compound->calculateLocalInertia(m, inertia);
+      else
+        inertia = btVector3(1, 1, 1) * (0.1f * m);
+    }
+    btRigidBody& body = *b.body;
+    body.setMassProps(m, inertia);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kin) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    body.setFlags(BT_DISABLE_WORLD_GRAVITY);
+    body.updateInertiaTensor();
+    b.kinematicApplied = kin;
+    b.massApplied = rb.mass;
+  }
+
+  void PlaceBody(PhysicsBody& b) {
+    const Transform& t = b.component->transform();
+    b.lastPos = t.Position();
+    b.lastRot = t.Rotation();
+    btTransform w(ToBt(b.lastRot), ToBt(b.lastPos));
+    b.body->setWorldTransform(w);
+    b.body->setInterpolationWorldTransform(w);
+  }
+
+  void RebuildCompound(PhysicsBody& b) {
+    if (b.inWorld) {
+      dyn.removeRigidBody(b.body.get());
+      b.inWorld = false;
+    }
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+    for (std::size_t i = 0; i < b.children.size(); ++i) {
+      PhysicsCollider& c = *b.children[i];
+      c.childIndex = static_cast<int>(i);
+      compound->addChildShape(ChildLocal(b, *c.component), c.shape.get());
+    }
+    btCollisionShape* shape =
+        b.children.empty() ? static_cast<btCollisionShape*>(&emptyShape) : compound.get();
+    if (!b.body) {
+      btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape);
+      info.m_friction = 0.6f;
+      b.body = std::make_unique<btRigidBody>(info);
+      b.body->setUserPointer(&b);
+      b.body->setUserIndex(kBodyTag);
+      b.body->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+      b.body->setCollisionShape(shape);
+    }
+    if (b.compound) compoundGraveyard.push_back(std::move(b.compound));
+    b.compound = std::move(compound);
+    ApplyMassAndMode(b);
+    PlaceBody(b);
+    dyn.addRigidBody(b.body.get());
+    b.inWorld = true;
+    b.dirty = false;
+  }
+
+  void Rebuild() {
+    structureDirty = false;
+    std::erase_if(colliders, [&](const std::unique_ptr<PhysicsCollider>& c) {
+      if (c->component) return false;
+      RemoveObject(*c);
+      if (c->asChild && c->body) c->body->dirty = true;
+      if (c->shape) shapeGraveyard.push_back(std::move(c->shape));
+      return true;
+    });
+    for (auto& b : bodies) b->next.clear();
+    for (auto& cp : colliders) {
+      PhysicsCollider& c = *cp;
+      PhysicsBody* b = Resolve(c);
+      bool trigger = c.component->isTrigger;
+      bool child = b && !trigger;
+      if (c.body != b || c.asChild != child || c.triggerApplied != trigger || (!child && !c.object)) {
+        if (c.asChild && c.body) c.body->dirty = true;
+        RemoveObject(c);
+        c.body = b;
+        c.asChild = child;
+        c.triggerApplied = trigger;
+        if (child) b->dirty = true;
+        UpdateShape(c);
+        if (!child) CreateObject(c);
+      }
+      if (child) b->next.push_back(&c);
+    }
+    std::erase_if(bodies, [&](const std::unique_ptr<PhysicsBody>& b) {
+      if (b->component) return false;
+      if (b->inWorld) dyn.removeRigidBody(b->body.get());
+      if (b->compound) compoundGraveyard.push_back(std::move(b->compound));
+      return true;
+    });
+    for (auto& b : bodies) {
+      if (b->next != b->children) b->dirty = true;
+      b->children.swap(b->next);
+      if (b->dirty) RebuildCompound(*b);
+    }
+  }
+
+  // Brings the simulation up to date with the scene: structure, shapes and transforms; for a step
+  // also velocities, forces and body settings.
+  void Sync(bool forStep, float dt) {
+    if (forStep) {
+      for (auto& c : colliders)
+        if (c->component && c->component->isTrigger != c->triggerApplied) structureDirty = true;
+    } else if (!structureDirty && Transform::Revision() == syncedRevision) {
+      return;
+    }
+    if (structureDirty) Rebuild();
+    for (auto& c : colliders) UpdateShape(*c);
+    for (auto& b : bodies)
+      if (b->dirty) RebuildCompound(*b);
+
+    for (auto& bp : bodies) {
+      PhysicsBody& b = *bp;
+      Rigidbody& rb = *b.component;
+      btRigidBody& body = *b.body;
+      if (rb.isKinematic != b.kinematicApplied || rb.mass != b.massApplied) {
+        if (rb.isKinematic && !b.kinematicApplied) {
+          rb.velocity = Vec3(0);
+          rb.angularVelocity = Vec3(0);
+        }
+        dyn.removeRigidBody(&body);
+        ApplyMassAndMode(b);
+        dyn.addRigidBody(&body);
+      }
+      const Transform& t = rb.transform();
+      Vec3 p = t.Position();
+      Quat q = t.Rotation();
+      bool moved = p != b.lastPos || q != b.lastRot;
+      if (moved) {
+        b.lastPos = p;
+        b.lastRot = q;
+        btTransform w(ToBt(q), ToBt(p));
+        body.setWorldTransform(w);
+        body.setInterpolationWorldTransform(w);
+      }
+      bool childMoved = false;
+      for (std::size_t i = 0; i < b.children.size(); ++i) {
+        btTransform local = ChildLocal(b, *b.children[i]->component);
+        if (!SameTransform(local, b.compound->getChildTransform(static_cast<int>(i)))) {
+          b.compound->updateChildTransform(static_cast<int>(i), local, false);
+          childMoved = true;
+        }
+      }
+      if (childMoved) b.compound->recalculateLocalAabb();
+      if ((moved || childMoved) && !forStep) dyn.updateSingleAabb(&body);
+      if (forStep) {
+        if (rb.drag != b.dragApplied || rb.angularDrag != b.angularDragApplied || dt != lastDt) {
+          body.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
+          b.dragApplied = rb.drag;
+          b.angularDragApplied = rb.angularDrag;
+        }
+        body.setGravity(rb.useGravity && !rb.isKinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+        if (!rb.isKinematic) {
+          rb.angularVelocity += rb.pendingAngularAcceleration_ * dt;
+          body.setLinearVelocity(ToBt(rb.velocity));
+          body.setAngularVelocity(ToBt(rb.angularVelocity));
+          if (rb.pendingForce_ != Vec3(0)) body.applyCentralForce(ToBt(rb.pendingForce_));
+          if (rb.pendingTorque_ != Vec3(0)) body.applyTorque(ToBt(rb.pendingTorque_));
+          if (rb.pendingTorqueImpulse_ != Vec3(0)) body.applyTorqueImpulse(ToBt(rb.pendingTorqueImpulse_));
+        }
+        rb.pendingForce_ = rb.pendingTorque_ = rb.pendingTorqueImpulse_ = rb.pendingAngularAcceleration_ =
+            Vec3(0);
+      }
+    }
+    for (auto& c : colliders) {
+      if (!c->object) continue;
+      btTransform w = ColliderWorld(*c->component);
+      if (!SameTransform(w, c->object->getWorldTransform())) {
+        c->object->setWorldTransform(w);
+        if (!forStep) dyn.updateSingleAabb(c->object.get());
+      }
+    }
+    if (forStep) lastDt = dt;
+    shapeGraveyard.clear();
+    compoundGraveyard.clear();
+    syncedRevision = Transform::Revision();
+  }
+
+  void Pull() {
+    for (auto& bp : bodies) {
+      PhysicsBody& b = *bp;
+      if (b.kinematicApplied) continue;
+      Rigidbody& rb = *b.component;
+      const btTransform& w = b.body->getWorldTransform();
+      Transform& t = rb.transform();
+      t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
+      b.lastPos = t.Position();
+      b.lastRot = t.Rotation();
+      rb.velocity = FromBt(b.body->getLinearVelocity());
+      rb.angularVelocity = FromBt(b.body->getAngularVelocity());
+    }
+    syncedRevision = Transform::Revision();
+  }
+
+  bool InKept(const ContactPair& p) const {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), p);
+    return it != pairs.end() && it->SameKey(p);
+  }
+
+  void CollectPairs() {
+    candidates.clear();
+    int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      for (int j = 0; j < m->getNumContacts(); ++j) {
+        const btManifoldPoint& pt = m->getContactPoint(j);
+        if (pt.getDistance() >= kStayDistance) continue;
+        PhysicsCollider* c0 = ColliderAt(m->getBody0(), pt.m_index0);
+        PhysicsCollider* c1 = ColliderAt(m->getBody1(), pt.m_index1);
+        if (!c0 || !c1 || c0 == c1) continue;
+        if (!LayersCollide(c0->component->gameObject().Layer(), c1->component->gameObject().Layer()))
+          continue;
+        ContactPair p;
+        bool swap = c1->serial < c0->serial;
+        PhysicsCollider* a = swap ? c1 : c0;
+        PhysicsCollider* b = swap ? c0 : c1;
+        p.a = a->serial;
+        p.b = b->serial;
+        p.ca = a->component;
+        p.cb = b->component;
+        p.trigger = a->triggerApplied || b->triggerApplied;
+        p.distance = pt.getDistance();
+        p.point = FromBt(pt.getPositionWorldOnB());
+        Vec3 n0 = FromBt(pt.m_normalWorldOnB);  // toward body 0
+        p.normalA = swap ? -n0 : n0;
+        candidates.push_back(p);
+      }
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const ContactPair& x, const ContactPair& y) {
+      if (!x.SameKey(y)) return x < y;
+      return x.distance < y.distance;
+    });
+    // One entry per pair (the deepest point), kept when touching by the enter or stay rule.
+    auto last = std::unique(candidates.begin(), candidates.end(),
+                            [](const ContactPair& x, const ContactPair& y) { return x.SameKey(y); });
+    candidates.erase(last, candidates.end());
+    std::erase_if(candidates,
+                  [&](const ContactPair& p) { return p.distance >= kEnterDistance && !InKept(p); });
+  }
+};
+
+namespace {
+bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+  return impl_->PairAllowed(a, b);
+}
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  return impl_->PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                            static_cast<const btCollisionObject*>(p1->m_clientObject));
+}
+
+// Nearest hit, filtered per collider (a compound body's parts can sit on different layers).
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+  RayCallback(std::uint32_t mask) : mask(mask) {}
+  std::uint32_t mask;
+  PhysicsCollider* best = nullptr;
+  btVector3 normal;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (PhysicsCollider* c = Physics::Impl::ColliderObject(o))
+      return c->component && ((mask >> (c->component->gameObject().Layer() & 31)) & 1u);
+    PhysicsBody* b = Physics::Impl::BodyObject(o);
+    return b && b->component && !b->children.empty();
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    PhysicsCollider* c = Physics::Impl::ColliderAt(r.m_collisionObject, index);
+    if (!c || !((mask >> (c->component->gameObject().Layer() & 31)) & 1u)) return m_closestHitFraction;
+    if (r.m_hitFraction <= 0) return m_closestHitFraction;  // the origin is inside this collider
+    if (r.m_hitFraction >= m_closestHitFraction && best) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    best = c;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+};
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+  OverlapCallback(std::uint32_t mask, std::uint64_t stamp, const btCollisionObject* probe,
+                  std::vector<Collider*>& out)
+      : mask(mask), stamp(stamp), probe(probe), out(out) {}
+  std::uint32_t mask;
+  std::uint64_t stamp;
+  const btCollisionObject* probe;
+  std::vector<Collider*>& out;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (PhysicsCollider* c = Physics::Impl::ColliderObject(o))
+      return c->component && ((mask >> (c->component->gameObject().Layer() & 31)) & 1u);
+    PhysicsBody* b = Physics::Impl::BodyObject(o);
+    return b && b->component && !b->children.empty();
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    if (cp.getDistance() > 0) return 0;
+    bool probeFirst = w0->getCollisionObject() == probe;
+    const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+    PhysicsCollider* c = Physics::Impl::ColliderAt(other, probeFirst ? index1 : index0);
+    if (!c || c->stamp == stamp) return 0;
+    if (!((mask >> (c->component->gameObject().Layer() & 31)) & 1u)) return 0;
+    c->stamp = stamp;
+    out.push_back(c->component);
+    return 0;
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- Physics
+
+Physics::Physics(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+Physics::~Physics() {
+  Shutdown();
+}
+
+Physics& Physics::Get() {
+  return World::Current().GetSystem<Physics>();
+}
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
+                      RaycastHit& hit) {
+  return Get().CastRay(origin, direction, maxDistance, layerMask, hit);
+}
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, std::uint32_t layerMask) {
+  std::vector<Collider*> out;
+  Get().Overlap(center, radius, layerMask, out);
+  return out;
+}
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+  Get().SetLayerCollision(a, b, !ignore);
+}
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+  return !Get().LayersCollide(a, b);
+}
+
+void Physics::SetLayerCollision(int a, int b, bool collide) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) {
+    Log::Error("Layer collision " + std::to_string(a) + "/" + std::to_string(b) +
+               " is outside 0-31; ignored.");
+    return;
+  }
+  auto set = [&](int x, int y) {
+    if (collide)
+      impl_->matrix[x] |= 1u << y;
+    else
+      impl_->matrix[x] &= ~(1u << y);
+  };
+  set(a, b);
+  set(b, a);
+  // Pairs already found by the broadphase are re-filtered at the next step by the dispatcher.
+}
+bool Physics::LayersCollide(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return impl_->LayersCollide(a, b);
+}
+void Physics::SetGravity(const Vec3& g) {
+  impl_->gravity = g;
+  impl_->dyn.setGravity(ToBt(g));
+}
+Vec3 Physics::Gravity() const {
+  return impl_->gravity;
+}
+
+std::size_t Physics::BodyCount() const {
+  std::size_t n = 0;
+  for (auto& b : impl_->bodies) n += b->component != nullptr;
+  return n;
+}
+std::size_t Physics::ColliderCount() const {
+  std::size_t n = 0;
+  for (auto& c : impl_->colliders) n += c->component != nullptr;
+  return n;
+}
+
+bool Physics::CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
+                      RaycastHit& hit) {
+  Vec3 d = math::Normalized(direction);
+  if (d == Vec3(0) || !(maxDistance > 0) || impl_->shut) return false;
+  float len = std::min(maxDistance, kMaxRayLength);
+  impl_->Sync(false, 0);
+  btVector3 from = ToBt(origin), to = ToBt(origin + d * len);
+  RayCallback cb(layerMask);
+  impl_->dyn.rayTest(from, to, cb);
+  if (!cb.best) return false;
+  float f = cb.m_closestHitFraction;
+  hit.point = FromBt(from.lerp(to, f));
+  hit.distance = f * len;
+  hit.normal = math::Normalized(FromBt(cb.normal));
+  hit.collider = cb.best->component;
+  hit.rigidbody = cb.best->body ? cb.best->body->component : nullptr;
+  return true;
+}
+
+void Physics::Overlap(const Vec3& center, float radius, std::uint32_t layerMask,
+                      std::vector<Collider*>& out) {
+  out.clear();
+  if (!(radius >= 0) || impl_->shut) return;
+  impl_->Sync(false, 0);
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  OverlapCallback cb(layerMask, ++impl_->stamp, &probe, out);
+  impl_->dyn.contactTest(&probe, cb);
+}
+
+void* Physics::RawWorldForBenchmark() {
+  impl_->Sync(false, 0);
+  return &impl_->dyn;
+}
+
+void Physics::FixedStep(float dt) {
+  Impl& im = *impl_;
+  if (im.shut) return;
+  im.Sync(true, dt);
+  im.dyn.stepSimulation(dt, 0, dt);
+  im.Pull();
+  im.CollectPairs();
+
+  // Compare with the pairs touching after the previous step: both lists are sorted by key.
+  std::vector<ContactPair>& now = im.candidates;
+  std::vector<std::pair<ContactPair, bool>> events;  // (pair, entered)
+  im.kept.clear();
+  std::size_t i = 0, j = 0;
+  while (i < im.pairs.size() || j < now.size()) {
+    if (j == now.size() || (i < im.pairs.size() && im.pairs[i] < now[j])) {
+      events.emplace_back(im.pairs[i++], false);
+    } else if (i == im.pairs.size() || now[j] < im.pairs[i]) {
+      events.emplace_back(now[j++], true);
+    } else {
+      im.kept.push_back(now[j]);
+      ++i;
+      ++j;
+    }
+  }
+  auto live = [](Collider* c) { return c && c->state_ && c->state_->component; };
+  auto deliverSide = [&](Collider& self, Collider& other, const ContactPair& p, bool selfIsA, bool enter) {
+    if (!live(&self)) return;
+    SceneObject* targets[2] = {&self.gameObject(), nullptr};
+    if (Rigidbody* rb = self.AttachedRigidbody(); rb && &rb->gameObject() != targets[0])
+      targets[1] = &rb->gameObject();
+    Contact contact;
+    contact.thisCollider = &self;
+    contact.collider = &other;
+    contact.rigidbody = other.AttachedRigidbody();
+    contact.point = p.point;
+    contact.normal = selfIsA ? p.normalA : -p.normalA;
+    for (SceneObject* target : targets) {
+      if (!target) continue;
+      Ref<SceneObject> targetRef(target);
+      for (std::size_t k = 0; k < target->Components().size(); ++k) {
+        if (!targetRef || !target->ActiveInHierarchy()) break;
+        Component* c = target->Components()[k].get();
+        if (!c->IsActiveAndEnabled()) continue;
+        const char* what = p.trigger ? (enter ? "a trigger enter" : "a trigger exit")
+                                     : (enter ? "a contact enter" : "a contact exit");
+        world_.Guard(c, what, [&] {
+          if (p.trigger) {
+            if (enter)
+              c->OnTriggerEnter(other);
+            else
+              c->OnTriggerExit(other);
+          } else {
+            if (enter)
+              c->OnContactEnter(contact);
+            else
+              c->OnContactExit(contact);
+          }
+        });
+      }
+    }
+  };
+  for (auto& [p, entered] : events) {
+    Collider* a = p.ca.Get();
+    Collider* b = p.cb.Get();
+    if (!a || !b) continue;
+    if (entered) {
+      if (!live(a) || !live(b)) continue;  // one side went away earlier in this dispatch
+      im.kept.push_back(p);
+    }
+    deliverSide(*a, *b, p, true, entered);
+    deliverSide(*b, *a, p, false, entered);
+  }
+  std::sort(im.kept.begin(), im.kept.end());
+  im.pairs.swap(im.kept);
+}
+
+void Physics::Shutdown() {
+  if (!impl_ || impl_->shut) return;
+  impl_->shut = true;
+  for (auto& c : impl_->colliders)
+    if (c->component) {
+      c->component->state_ = nullptr;
+      c->component->physics_ = nullptr;
+    }
+  for (auto& b : impl_->bodies)
+    if (b->component) {
+      b->component->state_ = nullptr;
+      b->component->physics_ = nullptr;
+    }
+  impl_->RemoveAll();
+  impl_->pairs.clear();
+}
+
+void Physics::Register(Collider& c) {
+  if (impl_->shut || c.state_) return;
+  auto rec = std::make_unique<PhysicsCollider>();
+  rec->component = &c;
+  rec->serial = impl_->nextSerial++;
+  c.state_ = rec.get();
+  c.physics_ = this;
+  impl_->colliders.push_back(std::move(rec));
+  impl_->structureDirty = true;
+}
+
+void Physics::Unregister(Collider& c) {
+  PhysicsCollider* rec = c.state_;
+  if (!rec) return;
+  impl_->RemoveObject(*rec);  // gone from queries at once
+  rec->component = nullptr;
+  c.state_ = nullptr;
+  impl_->structureDirty = true;
+}
+
+void Physics::Register(Rigidbody& b) {
+  if (impl_->shut || b.state_) return;
+  auto rec = std::make_unique<PhysicsBody>();
+  rec->component = &b;
+  b.state_ = rec.get();
+  b.physics_ = this;
+  impl_->bodies.push_back(std::move(rec));
+  impl_->structureDirty = true;
+}
+
+void Physics::Unregister(Rigidbody& b) {
+  PhysicsBody* rec = b.state_;
+  if (!rec) return;
+  if (rec->inWorld) {
+    impl_->dyn.removeRigidBody(rec->body.get());
+    rec->inWorld = false;
+  }
+  rec->component = nullptr;
+  b.state_ = nullptr;
+  impl_->structureDirty = true;
+}
+
+Transform* RaycastHit::transform() const {
+  if (rigidbody) return &rigidbody->transform();
+  return collider ? &collider->transform() : nullptr;
+}
+
+// ---------------------------------------------------------------- components
+
+Collider::~Collider() {
+  if (state_ && physics_) physics_->Unregister(*this);
+}
+void Collider::OnEnable() {
+  world().GetSystem<Physics>().Register(*this);
+}
+void Collider::OnDisable() {
+  if (physics_) physics_->Unregister(*this);
+}
+Rigidbody* Collider::AttachedRigidbody() const {
+  for (const SceneObject* o = &gameObject(); o; o = o->Parent())
+    if (Rigidbody* rb = o->GetComponent<Rigidbody>(); rb && rb->Enabled()) return rb;
+  return nullptr;
+}
+
+Rigidbody::~Rigidbody() {
+  if (state_ && physics_) physics_->Unregister(*this);
+}
+void Rigidbody::OnEnable() {
+  world().GetSystem<Physics>().Register(*this);
+}
+void Rigidbody::OnDisable() {
+  ClearMotion();
+  if (physics_) physics_->Unregister(*this);
+}
+void Rigidbody::ClearMotion() {
+  velocity = angularVelocity = Vec3(0);
+  pendingForce_ = pendingTorque_ = pendingTorqueImpulse_ = pendingAngularAcceleration_ = Vec3(0);
+}
+Vec3 Rigidbody::Position() const {
+  return transform().Position();
+}
+
+void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
+  if (isKinematic) return;
+  float m = std::max(mass, 1e-4f);
+  switch (mode) {
+    case ForceMode::Force:
+      pendingForce_ += force;
+      break;
+    case ForceMode::Acceleration:
+      pendingForce_ += force * m;
+      break;
+    case ForceMode::Impulse:
+      velocity += force / m;
+      break;
+    case ForceMode::VelocityChange:
+      velocity += force;
+      break;
+  }
+}
+
+void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
+  if (isKinematic) return;
+  switch (mode) {
+    case ForceMode::Force:
+      pendingTorque_ += torque;
+      break;
+    case ForceMode::Acceleration:
+      pendingAngularAcceleration_ += torque;
+      break;
+    case ForceMode::Impulse:
+      pendingTorqueImpulse_ += torque;
+      break;
+    case ForceMode::VelocityChange:
+      angularVelocity += torque;
+      break;
+  }
+}
+
+OUTPOST_REGISTER_COMPONENT(BoxCollider);
+OUTPOST_REGISTER_COMPONENT(SphereCollider);
+OUTPOST_REGISTER_COMPONENT(CapsuleCollider);
+OUTPOST_REGISTER_COMPONENT(Rigidbody);
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// A simulated body. Velocities are plain fields: read them after a step, set them at any time (the
+// next step starts from what they hold).
+//
+// Deactivation and pools: a body whose object is deactivated (or whose component is disabled)
+// leaves the simulation at once and its velocities and pending forces are cleared. When it comes
+// back it starts from its object's transform with whatever velocity was set while it was away
+// (zero unless code set one), so a pooled projectile never keeps the speed of its last life.
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Physics;
+namespace detail {
+struct PhysicsBody;
+}
+
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+class Rigidbody final : public Component {
+ public:
+  float mass = 1;
+  float drag = 0;  // linear damping per second
+  float angularDrag = 0.05f;
+  bool useGravity = true;
+  bool isKinematic = false;  // moved by its transform only; pushes dynamic bodies
+
+  Vec3 velocity{0};
+  Vec3 angularVelocity{0};  // radians per second, world space
+
+  ~Rigidbody() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Force and Acceleration act over the next physics step; Impulse and VelocityChange change the
+  // velocity at once.
+  void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+  void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+
+  Vec3 Position() const;
+
+  template <class B>
+  static void Describe(B& b) {
+    b.Field("mass", &Rigidbody::mass)
+        .Field("drag", &Rigidbody::drag)
+        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("isKinematic", &Rigidbody::isKinematic);
+  }
+
+ private:
+  friend class Physics;
+  void ClearMotion();
+  Vec3 pendingForce_{0};          // newtons over the next step
+  Vec3 pendingTorque_{0};         // newton-metres over the next step
+  Vec3 pendingTorqueImpulse_{0};  // applied at the next step's start
+  Vec3 pendingAngularAcceleration_{0};
+  detail::PhysicsBody* state_ = nullptr;
+  Physics* physics_ = nullptr;
+};
+
+}  // namespace engine

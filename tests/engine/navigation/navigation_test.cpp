@@ -1,0 +1,139 @@
+#include "engine/navigation/navigation.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "engine/physics/physics.h"
+#include "test_world.h"
+
+using namespace engine;
+using testing_support::WorldTest;
+
+namespace {
+
+class NavigationTest : public WorldTest {
+ protected:
+  SceneObject* Box(const char* name, Vec3 pos, Vec3 size, int layer = 0) {
+    SceneObject* o = world().CreateObject(name);
+    o->SetLayer(layer);
+    o->transform().SetPosition(pos);
+    o->AddComponent<BoxCollider>()->size = size;
+    return o;
+  }
+  // A 30 x 30 floor with a wall across the middle, open at both ends (z beyond +-8).
+  void Level() {
+    Box("Ground", Vec3(0, -0.5f, 0), Vec3(30, 1, 30));
+    Box("Wall", Vec3(0, 1, 0), Vec3(1, 2, 16), 5);
+    nav().settings.walkableLayers = 1u << 0;
+    nav().Rebuild();
+    ASSERT_FALSE(nav().Mesh().Empty());
+  }
+  NavAgent* Agent(Vec3 pos) {
+    SceneObject* o = world().CreateObject("Agent");
+    o->transform().SetPosition(pos);
+    return o->AddComponent<NavAgent>();
+  }
+  Navigation& nav() { return world().GetSystem<Navigation>(); }
+  float FlatDistance(Vec3 a, Vec3 b) { return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)); }
+};
+
+TEST_F(NavigationTest, AgentWalksAroundTheWallAndStopsWithinStoppingDistance) {
+  Level();
+  NavAgent* agent = Agent(Vec3(-6, 0, 0));
+  agent->stoppingDistance = 0.5f;
+  agent->speed = 4;
+  const Vec3 goal(6, 0, 0);
+  ASSERT_TRUE(agent->SetDestination(goal));
+  float planned = nav().Mesh().PathLength(Vec3(-6, 0, 0), goal);
+  EXPECT_GT(planned, 12 + 4);  // around the wall, not through it
+
+  int frames = 0;
+  while (frames < 60 * 15 &&
+         FlatDistance(agent->transform().Position(), goal) > agent->stoppingDistance + 0.05f) {
+    Step();
+    ++frames;
+    ASSERT_FALSE(std::fabs(agent->transform().Position().x) < 0.5f &&
+                 std::fabs(agent->transform().Position().z) < 8)
+        << "walked through the wall";
+  }
+  EXPECT_LT(frames, 60 * 15);
+  EXPECT_GT(frames, 60 * 3);  // ~ planned / speed seconds
+  Step(60);
+  Vec3 rest = agent->transform().Position();
+  EXPECT_LE(FlatDistance(rest, goal), agent->stoppingDistance + 0.1f);
+  EXPECT_NEAR(glm::length(agent->Velocity()), 0, 1e-3f);
+  EXPECT_NEAR(agent->RemainingDistance(), FlatDistance(rest, goal), 0.1f);
+  Step(30);
+  EXPECT_EQ(agent->transform().Position(), rest);
+}
+
+TEST_F(NavigationTest, FrozenAtTimeScaleZeroAndDisabledAgentIsHarmless) {
+  Level();
+  NavAgent* agent = Agent(Vec3(-6, 0, 10));
+  agent->SetDestination(Vec3(6, 0, 10));
+  Time::SetTimeScale(0);
+  Step(30);
+  EXPECT_NEAR(agent->transform().Position().x, -6, 1e-3f);
+  Time::SetTimeScale(1);
+  Step(30);
+  EXPECT_GT(agent->transform().Position().x, -5);
+
+  agent->SetEnabled(false);
+  Vec3 at = agent->transform().Position();
+  EXPECT_FALSE(agent->SetDestination(Vec3(-6, 0, 10)));  // a warning, no error
+  agent->speed = 10;
+  Step(30);
+  EXPECT_EQ(agent->transform().Position(), at);
+  // Code places the object while the agent is off; enabling re-attaches it there.
+  agent->transform().SetPosition(Vec3(5, 0, -12));
+  agent->SetEnabled(true);
+  EXPECT_TRUE(agent->IsOnNavMesh());
+  EXPECT_NEAR(FlatDistance(agent->transform().Position(), Vec3(5, 0, -12)), 0, 0.05f);
+}
+
+TEST_F(NavigationTest, SettingThePositionWarpsTheAgent) {
+  Level();
+  NavAgent* agent = Agent(Vec3(-6, 0, 10));
+  agent->SetDestination(Vec3(-6, 0, -10));
+  Step(30);
+  agent->transform().SetPosition(Vec3(6, 0, 10));
+  Step(1);
+  EXPECT_NEAR(FlatDistance(agent->transform().Position(), Vec3(6, 0, 10)), 0, 0.2f);
+  // It walks on from the new place toward the same destination, around the wall.
+  StepSeconds(12);
+  EXPECT_LT(FlatDistance(agent->transform().Position(), Vec3(-6, 0, -10)), 0.3f);
+}
+
+TEST_F(NavigationTest, UnreachableDestinationLeadsToNearestReachablePoint) {
+  Level();
+  NavAgent* agent = Agent(Vec3(-6, 0, 0));
+  agent->SetDestination(Vec3(40, 0, 0));  // off the floor, which ends at x = 15
+  StepSeconds(12);
+  Vec3 p = agent->transform().Position();
+  EXPECT_GT(p.x, 13.5f);
+  EXPECT_NEAR(p.z, 0, 1.5f);
+}
+
+TEST_F(NavigationTest, SceneLoadBuildsTheMesh) {
+  world().RegisterScene(1, "Level", [](World& w) {
+    SceneObject* g = w.CreateObject("Ground");
+    g->transform().SetPosition(Vec3(0, -0.5f, 0));
+    g->AddComponent<BoxCollider>()->size = Vec3(20, 1, 20);
+    SceneObject* a = w.CreateObject("Walker");
+    a->AddComponent<NavAgent>();
+    return true;
+  });
+  ASSERT_TRUE(world().LoadSceneNow(1));
+  Navigation* n = world().FindSystem<Navigation>();
+  ASSERT_NE(n, nullptr);
+  EXPECT_FALSE(n->Mesh().Empty());
+  NavAgent* a = world().FindFirstActive<NavAgent>();
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->IsOnNavMesh());
+  Vec3 on;
+  EXPECT_TRUE(n->Mesh().SamplePosition(Vec3(3, 1, 3), 2, on));
+  EXPECT_NEAR(on.y, 0, 0.25f);
+}
+
+}  // namespace

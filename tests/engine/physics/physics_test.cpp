@@ -1,0 +1,346 @@
+#include "engine/physics/physics.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/core/scene_object.h"
+#include "test_world.h"
+
+using namespace engine;
+using testing_support::WorldTest;
+
+namespace {
+
+// Records contact and trigger callbacks as "enter:<other>", "exit:<other>", "tenter:<other>", ...
+class ContactLog : public Component {
+ public:
+  std::vector<std::string> calls;
+  bool deactivateOnEnter = false;
+  void OnContactEnter(const Contact& c) override {
+    calls.push_back("enter:" + c.gameObject().Name());
+    lastContact = c;
+    if (deactivateOnEnter) gameObject().SetActive(false);
+  }
+  void OnContactExit(const Contact& c) override { calls.push_back("exit:" + c.gameObject().Name()); }
+  void OnTriggerEnter(Collider& o) override { calls.push_back("tenter:" + o.gameObject().Name()); }
+  void OnTriggerExit(Collider& o) override { calls.push_back("texit:" + o.gameObject().Name()); }
+  int Count(const std::string& s) const {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), s));
+  }
+  Contact lastContact;
+};
+
+class PhysicsTest : public WorldTest {
+ protected:
+  SceneObject* Box(const char* name, Vec3 pos, Vec3 size, int layer = 0) {
+    SceneObject* o = world().CreateObject(name);
+    o->SetLayer(layer);
+    o->transform().SetPosition(pos);
+    o->AddComponent<BoxCollider>()->size = size;
+    return o;
+  }
+  SceneObject* Ground() { return Box("Ground", Vec3(0, -0.5f, 0), Vec3(100, 1, 100)); }
+  SceneObject* Ball(const char* name, Vec3 pos, float radius = 0.5f) {
+    SceneObject* o = world().CreateObject(name);
+    o->transform().SetPosition(pos);
+    o->AddComponent<SphereCollider>()->radius = radius;
+    o->AddComponent<Rigidbody>();
+    return o;
+  }
+  Physics& physics() { return world().GetSystem<Physics>(); }
+};
+
+TEST_F(PhysicsTest, RaycastFiltersByMaskLayerStateAndOrigin) {
+  SceneObject* wall = Box("Wall", Vec3(0, 0, 10), Vec3(4, 4, 1), 3);
+  SceneObject* near = Box("Near", Vec3(0, 0, 5), Vec3(1, 1, 1), 6);
+  SceneObject* zone = Box("Zone", Vec3(0, 0, 2), Vec3(1, 1, 1), 0);
+  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  SceneObject* ignored = Box("Ignored", Vec3(0, 0, 1), Vec3(1, 1, 1), kIgnoreRaycastLayer);
+  (void)ignored;
+
+  struct Case {
+    const char* what;
+    Vec3 origin, dir;
+    float maxDistance;
+    std::uint32_t mask;
+    const char* expect;  // null: no hit
+    float distance;
+  };
+  const Case cases[] = {
+      {"default mask hits the trigger first, skips layer 2",
+       {0, 0, -1},
+       {0, 0, 1},
+       100,
+       kDefaultRaycastLayers,
+       "Zone",
+       2.5f},
+      {"aim mask 72 (layers 3 and 6) takes the nearest", {0, 0, -1}, {0, 0, 1}, 100, 72, "Near", 5.5f},
+      {"layer 3 only", {0, 0, -1}, {0, 0, 1}, 100, 1u << 3, "Wall", 10.5f},
+      {"unnormalised direction", {0, 0, -1}, {0, 0, 7}, 100, 1u << 3, "Wall", 10.5f},
+      {"too short", {0, 0, -1}, {0, 0, 1}, 9, 1u << 3, nullptr, 0},
+      {"mask of an empty layer", {0, 0, -1}, {0, 0, 1}, 100, 1u << 9, nullptr, 0},
+      {"pointing away", {0, 0, -1}, {0, 0, -1}, 100, kAllLayers, nullptr, 0},
+      {"zero direction", {0, 0, -1}, {0, 0, 0}, 100, kAllLayers, nullptr, 0},
+      {"zero distance", {0, 0, -1}, {0, 0, 1}, 0, kAllLayers, nullptr, 0},
+      {"origin inside a collider skips it", {0, 0, 5}, {0, 0, 1}, 100, 72, "Wall", 4.5f},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    bool got = Physics::Raycast(c.origin, c.dir, c.maxDistance, c.mask, hit);
+    ASSERT_EQ(got, c.expect != nullptr) << c.what;
+    if (!got) continue;
+    EXPECT_EQ(hit.collider->gameObject().Name(), c.expect) << c.what;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+    EXPECT_NEAR(hit.point.z, c.origin.z + c.distance, 1e-3f) << c.what;
+    EXPECT_NEAR(hit.normal.z, -1, 1e-3f) << c.what;
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.transform(), &hit.collider->transform());
+  }
+
+  // Disabled colliders and inactive objects are never hit; moved objects are seen at once.
+  RaycastHit hit;
+  near->GetComponent<BoxCollider>()->SetEnabled(false);
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 0, -1), Vec3(0, 0, 1), 100, 72, hit));
+  EXPECT_EQ(hit.collider->gameObject().Name(), "Wall");
+  near->GetComponent<BoxCollider>()->SetEnabled(true);
+  wall->SetActive(false);
+  near->transform().SetPosition(Vec3(0, 0, 20));
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 0, -1), Vec3(0, 0, 1), 100, 72, hit));
+  EXPECT_EQ(hit.collider->gameObject().Name(), "Near");
+  EXPECT_NEAR(hit.distance, 20.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, CompoundBodyReportsPartAndBody) {
+  SceneObject* trooper = world().CreateObject("Trooper");
+  trooper->transform().SetPosition(Vec3(0, 0, 10));
+  trooper->AddComponent<BoxCollider>()->size = Vec3(1, 2, 1);
+  auto* body = trooper->AddComponent<Rigidbody>();
+  body->useGravity = false;
+  SceneObject* head = world().CreateObject("Head", trooper);
+  head->SetLayer(6);
+  head->transform().SetLocalPosition(Vec3(0, 1.5f, 0));
+  head->AddComponent<BoxCollider>()->size = Vec3(0.5f, 0.5f, 0.5f);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 1.5f, 0), Vec3(0, 0, 1), 100, 1u << 6, hit));
+  EXPECT_EQ(hit.collider->gameObject().Name(), "Head");
+  EXPECT_EQ(hit.rigidbody, body);
+  EXPECT_EQ(hit.transform(), &trooper->transform());
+  EXPECT_NEAR(hit.distance, 9.75f, 1e-3f);
+  // The torso is on layer 0: the head-only mask looking at the torso misses.
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), 100, 1u << 6, hit));
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), 100, kAllLayers, hit));
+  EXPECT_EQ(hit.collider->gameObject().Name(), "Trooper");
+
+  // One overlap entry per collider; the part moves with the body.
+  auto found = Physics::OverlapSphere(Vec3(0, 0, 10), 4);
+  EXPECT_EQ(found.size(), 2u);
+  head->GetComponent<BoxCollider>()->SetEnabled(false);
+  EXPECT_EQ(Physics::OverlapSphere(Vec3(0, 0, 10), 4).size(), 1u);
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 1.5f, 0), Vec3(0, 0, 1), 100, 1u << 6, hit));
+  head->GetComponent<BoxCollider>()->SetEnabled(true);
+  body->velocity = Vec3(5, 0, 0);
+  StepSeconds(1.0);
+  EXPECT_NEAR(trooper->transform().Position().x, 5, 0.2f);
+  ASSERT_TRUE(Physics::Raycast(trooper->transform().Position() + Vec3(0, 1.5f, -5), Vec3(0, 0, 1), 100,
+                               1u << 6, hit));
+  EXPECT_EQ(hit.collider->gameObject().Name(), "Head");
+}
+
+TEST_F(PhysicsTest, OverlapSphereFindsEveryColliderTouching) {
+  Box("A", Vec3(0, 0, 0), Vec3(1, 1, 1), 1);
+  Box("B", Vec3(3, 0, 0), Vec3(1, 1, 1), 2);
+  SceneObject* t = Box("T", Vec3(0, 3, 0), Vec3(1, 1, 1), 3);
+  t->GetComponent<BoxCollider>()->isTrigger = true;
+  Box("Far", Vec3(20, 0, 0), Vec3(1, 1, 1), 1);
+  SceneObject* off = Box("Off", Vec3(0, -3, 0), Vec3(1, 1, 1), 1);
+  off->SetActive(false);
+
+  auto names = [](const std::vector<Collider*>& cs) {
+    std::vector<std::string> out;
+    for (Collider* c : cs) out.push_back(c->gameObject().Name());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0), 4)), (std::vector<std::string>{"A", "B", "T"}));
+  EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0), 4, (1u << 1) | (1u << 3))),
+            (std::vector<std::string>{"A", "T"}));
+  EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0), 2.4f)), (std::vector<std::string>{"A"}));
+  EXPECT_TRUE(Physics::OverlapSphere(Vec3(10, 0, 0), 1).empty());
+}
+
+TEST_F(PhysicsTest, FallingBodyLandsStaysAndReportsContactOnce) {
+  SceneObject* ground = Ground();
+  auto* groundLog = ground->AddComponent<ContactLog>();
+  SceneObject* ball = Ball("Ball", Vec3(0, 5, 0));
+  auto* ballLog = ball->AddComponent<ContactLog>();
+
+  StepSeconds(3.0);
+  EXPECT_NEAR(ball->transform().Position().y, 0.5f, 0.05f);
+  EXPECT_EQ(ballLog->calls, (std::vector<std::string>{"enter:Ground"}));
+  EXPECT_EQ(groundLog->calls, (std::vector<std::string>{"enter:Ball"}));
+  EXPECT_EQ(ballLog->lastContact.thisCollider, ball->GetComponent<Collider>());
+  EXPECT_NEAR(ballLog->lastContact.normal.y, 1, 1e-3f);
+  EXPECT_EQ(ballLog->lastContact.rigidbody, nullptr);
+  EXPECT_NEAR(glm::length(ball->GetComponent<Rigidbody>()->velocity), 0, 0.05f);
+
+  // Lifted off by code: one exit each side; it falls and touches again.
+  ball->transform().SetPosition(Vec3(0, 3, 0));
+  Step(2);
+  EXPECT_EQ(ballLog->Count("exit:Ground"), 1);
+  EXPECT_EQ(groundLog->Count("exit:Ball"), 1);
+  StepSeconds(2.0);
+  EXPECT_EQ(ballLog->Count("enter:Ground"), 2);
+  EXPECT_EQ(ballLog->Count("exit:Ground"), 1);
+}
+
+TEST_F(PhysicsTest, TriggerReportsWithoutPushing) {
+  Ground();
+  SceneObject* zone = Box("Zone", Vec3(0, 2, 0), Vec3(4, 1, 4));
+  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  auto* zoneLog = zone->AddComponent<ContactLog>();
+  SceneObject* ball = Ball("Ball", Vec3(0, 5, 0));
+  auto* ballLog = ball->AddComponent<ContactLog>();
+  StepSeconds(3.0);
+  EXPECT_NEAR(ball->transform().Position().y, 0.5f, 0.05f);  // fell through the zone
+  EXPECT_EQ(zoneLog->calls, (std::vector<std::string>{"tenter:Ball", "texit:Ball"}));
+  EXPECT_EQ(ballLog->calls, (std::vector<std::string>{"tenter:Zone", "texit:Zone", "enter:Ground"}));
+}
+
+TEST_F(PhysicsTest, CallbacksStopForAnObjectDeactivatedInTheDispatch) {
+  Ground();
+  SceneObject* ball = Ball("Ball", Vec3(0, 0.45f, 0));
+  auto* log = ball->AddComponent<ContactLog>();
+  log->deactivateOnEnter = true;
+  auto* second = ball->AddComponent<ContactLog>();
+  Step(3);  // the first physics step falls in the third frame
+  EXPECT_EQ(log->calls.size(), 1u);
+  EXPECT_TRUE(second->calls.empty());
+  EXPECT_FALSE(ball->ActiveInHierarchy());
+  Step(5);
+  EXPECT_EQ(log->calls.size(), 1u);  // no exit to the deactivated side
+}
+
+TEST_F(PhysicsTest, DisabledColliderGetsNoContacts) {
+  SceneObject* ground = Ground();
+  ground->GetComponent<BoxCollider>()->SetEnabled(false);
+  SceneObject* ball = Ball("Ball", Vec3(0, 1, 0));
+  auto* log = ball->AddComponent<ContactLog>();
+  StepSeconds(1.0);
+  EXPECT_LT(ball->transform().Position().y, -2);
+  EXPECT_TRUE(log->calls.empty());
+}
+
+TEST_F(PhysicsTest, LayerMatrixDecidesWhatCollides) {
+  SceneObject* ground = Ground();
+  ground->SetLayer(8);
+  SceneObject* a = Ball("A", Vec3(-3, 2, 0));
+  SceneObject* b = Ball("B", Vec3(3, 2, 0));
+  b->SetLayer(9);
+  physics().SetLayerCollision(8, 9, false);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(0, 8));
+  StepSeconds(2.0);
+  EXPECT_NEAR(a->transform().Position().y, 0.5f, 0.05f);
+  EXPECT_LT(b->transform().Position().y, -5);
+}
+
+TEST_F(PhysicsTest, KinematicSwitchAndForceModes) {
+  Ground();
+  SceneObject* o = Ball("Body", Vec3(0, 10, 0));
+  auto* rb = o->GetComponent<Rigidbody>();
+  rb->isKinematic = true;
+  StepSeconds(1.0);
+  EXPECT_EQ(o->transform().Position().y, 10);  // held by its transform
+  o->transform().SetPosition(Vec3(0, 8, 0));
+  Step();
+  EXPECT_EQ(o->transform().Position().y, 8);
+  rb->isKinematic = false;
+  StepSeconds(0.5);
+  EXPECT_LT(o->transform().Position().y, 7.5f);
+
+  // Force modes, gravity off, mass 2.
+  rb->useGravity = false;
+  rb->mass = 2;
+  rb->velocity = Vec3(0);
+  rb->AddForce(Vec3(4, 0, 0), ForceMode::Impulse);
+  EXPECT_EQ(rb->velocity, Vec3(2, 0, 0));
+  rb->AddForce(Vec3(1, 0, 0), ForceMode::VelocityChange);
+  EXPECT_EQ(rb->velocity, Vec3(3, 0, 0));
+  rb->velocity = Vec3(0);
+  rb->AddForce(Vec3(0, 0, 100), ForceMode::Force);  // one step: dv = F/m * dt = 1
+  physics().Simulate(0.02f);
+  EXPECT_NEAR(rb->velocity.z, 1, 1e-4f);
+  physics().Simulate(0.02f);
+  EXPECT_NEAR(rb->velocity.z, 1, 1e-4f);  // forces last one step
+  rb->AddForce(Vec3(0, 0, 50), ForceMode::Acceleration);
+  physics().Simulate(0.02f);
+  EXPECT_NEAR(rb->velocity.z, 2, 1e-4f);
+  rb->AddTorque(Vec3(0, 3, 0), ForceMode::VelocityChange);
+  EXPECT_EQ(rb->angularVelocity, Vec3(0, 3, 0));
+  rb->drag = 5;
+  float before = rb->velocity.z;
+  physics().Simulate(0.02f);
+  EXPECT_NEAR(rb->velocity.z, before / 1.1f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, DeactivationClearsVelocityForPoolReuse) {
+  SceneObject* bullet = Ball("Bullet", Vec3(0, 0, 0), 0.1f);
+  auto* rb = bullet->GetComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->velocity = Vec3(0, 0, 50);
+  StepSeconds(0.2);
+  EXPECT_GT(bullet->transform().Position().z, 5);
+  bullet->SetActive(false);
+  EXPECT_EQ(rb->velocity, Vec3(0));
+  // Taken from the pool: placed, activated, then given a new velocity in the same frame.
+  bullet->transform().SetPosition(Vec3(100, 0, 0));
+  bullet->SetActive(true);
+  StepSeconds(0.1);
+  EXPECT_EQ(bullet->transform().Position(), Vec3(100, 0, 0));  // restarted at rest
+  rb->velocity = Vec3(10, 0, 0);
+  StepSeconds(0.1);
+  EXPECT_NEAR(bullet->transform().Position().x, 101, 0.05f);
+  EXPECT_EQ(rb->velocity, Vec3(10, 0, 0));
+}
+
+std::vector<Vec3> RunScript() {
+  testing_support::TestWorld tw;
+  World& w = tw.world;
+  SceneObject* ground = w.CreateObject("Ground");
+  ground->transform().SetPosition(Vec3(0, -0.5f, 0));
+  ground->AddComponent<BoxCollider>()->size = Vec3(50, 1, 50);
+  std::vector<SceneObject*> bodies;
+  for (int i = 0; i < 12; ++i) {
+    SceneObject* o = w.CreateObject("B");
+    o->transform().SetPosition(Vec3(0.3f * (i % 3), 1 + 1.1f * i, 0.2f * (i % 2)));
+    o->transform().SetEulerAngles(Vec3(10.0f * i, 5, 0));
+    if (i % 2)
+      o->AddComponent<BoxCollider>();
+    else
+      o->AddComponent<CapsuleCollider>()->height = 1.5f;
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->angularVelocity = Vec3(0, 0.5f * i, 0);
+    bodies.push_back(o);
+  }
+  tw.StepSeconds(3.0);
+  std::vector<Vec3> out;
+  for (SceneObject* o : bodies) {
+    out.push_back(o->transform().Position());
+    Quat q = o->transform().Rotation();
+    out.push_back(Vec3(q.x, q.y, q.z));
+  }
+  return out;
+}
+
+TEST(PhysicsDeterminism, SameScriptGivesBitIdenticalPositions) {
+  auto a = RunScript();
+  auto b = RunScript();
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec3)), 0);
+  // And the stack really moved.
+  EXPECT_NE(a[2].y, 1 + 1.1f);
+}
+
+}  // namespace
