@@ -19,8 +19,12 @@ void* operator new(std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -63,8 +67,8 @@ void BM_FrameWith1000UpdatingOf10000Components(benchmark::State& state) {
     s.Frame();
     ++frames;
   }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+  state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) /
+                                       static_cast<double>(std::max<std::int64_t>(frames, 1));
 }
 BENCHMARK(BM_FrameWith1000UpdatingOf10000Components);
 

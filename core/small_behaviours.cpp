@@ -1,10 +1,9 @@
 #include "core/small_behaviours.h"
 
-#include "engine/camera/camera.h"
-
 #include <cmath>
 #include <string>
 
+#include "engine/camera/camera.h"
 #include "engine/core/math.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"

@@ -98,4 +98,3 @@ class UILookAtScreen : public engine::Component {
  public:
   void OnLateUpdate() override;
 };
-

@@ -7,8 +7,12 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+World& Component::world() const {
+  return owner_->world();
+}
 
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroyed_ && owner_ && owner_->ActiveInHierarchy();
@@ -30,21 +34,31 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return world().StartRoutine(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+  return world().StartRoutine(*this, std::move(routine));
+}
 
 void Component::StopRoutine(RoutineHandle& handle) {
   world().StopRoutine(handle);
   handle.Reset();
 }
 
-void Component::StopAllRoutines() { world().StopRoutinesOf(*this); }
+void Component::StopAllRoutines() {
+  world().StopRoutinesOf(*this);
+}
 
 void Component::Invoke(std::string_view operation, float delaySeconds) {
   world().ScheduleInvoke(*this, std::string(operation), delaySeconds);
 }
-void Component::CancelInvoke(std::string_view operation) { world().CancelInvokes(*this, operation); }
-void Component::CancelInvoke() { world().CancelInvokes(*this, {}); }
-bool Component::IsInvoking(std::string_view operation) const { return world().HasInvoke(*this, operation); }
+void Component::CancelInvoke(std::string_view operation) {
+  world().CancelInvokes(*this, operation);
+}
+void Component::CancelInvoke() {
+  world().CancelInvokes(*this, {});
+}
+bool Component::IsInvoking(std::string_view operation) const {
+  return world().HasInvoke(*this, operation);
+}
 
 std::string Component::Where() const {
   return TypeName() + " on '" + (owner_ ? owner_->Name() : std::string("?")) + "'";

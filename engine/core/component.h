@@ -76,7 +76,7 @@ class Component : public Object {
   bool startQueued_ = false;
   bool onEnableCalled_ = false;  // between OnEnable and OnDisable
   bool destroyed_ = false;
-  std::uint64_t sequence_ = 0;   // creation order, for stable hook ordering
+  std::uint64_t sequence_ = 0;  // creation order, for stable hook ordering
   int hookSlots_[3] = {-1, -1, -1};
 };
 

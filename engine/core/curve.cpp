@@ -5,7 +5,8 @@
 namespace engine {
 
 AnimationCurve::AnimationCurve(std::vector<CurveKey> keys) : keys_(std::move(keys)) {
-  std::stable_sort(keys_.begin(), keys_.end(), [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
+  std::stable_sort(keys_.begin(), keys_.end(),
+                   [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
@@ -27,7 +28,8 @@ float AnimationCurve::Evaluate(float t) const {
   if (keys_.empty()) return 0.0f;
   if (t <= keys_.front().time) return keys_.front().value;
   if (t >= keys_.back().time) return keys_.back().value;
-  auto hi = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const CurveKey& k) { return v < k.time; });
+  auto hi =
+      std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const CurveKey& k) { return v < k.time; });
   const CurveKey& b = *hi;
   const CurveKey& a = *(hi - 1);
   float dt = b.time - a.time;

@@ -20,9 +20,9 @@ class Event {
   template <class C, class B>
     requires std::is_base_of_v<B, C>
   void Add(C* subscriber, void (B::*op)(Args...)) {
-    handlers_.push_back(std::make_unique<Handler>(
-        Handler{Key(op), subscriber->Id(), true, false,
-                [subscriber, op](Args... a) { (static_cast<B*>(subscriber)->*op)(std::forward<Args>(a)...); }}));
+    handlers_.push_back(std::make_unique<Handler>(Handler{
+        Key(op), subscriber->Id(), true, false,
+        [subscriber, op](Args... a) { (static_cast<B*>(subscriber)->*op)(std::forward<Args>(a)...); }}));
   }
   template <class C, class B>
     requires std::is_base_of_v<B, C>
@@ -37,7 +37,8 @@ class Event {
 
   // A plain function; `token` identifies it for removal (any stable address, e.g. a static).
   void Add(const void* token, std::function<void(Args...)> fn) {
-    handlers_.push_back(std::make_unique<Handler>(Handler{TokenKey(token), ObjectId{}, false, false, std::move(fn)}));
+    handlers_.push_back(
+        std::make_unique<Handler>(Handler{TokenKey(token), ObjectId{}, false, false, std::move(fn)}));
   }
   void Remove(const void* token) { RemoveKey(TokenKey(token), ObjectId{}); }
   bool Has(const void* token) const { return Find(TokenKey(token), ObjectId{}) != handlers_.size(); }

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void HeadlessRunner::SetFrameRate(int frameRate) { frameRate_ = std::clamp(frameRate, 1, 1000); }
+void HeadlessRunner::SetFrameRate(int frameRate) {
+  frameRate_ = std::clamp(frameRate, 1, 1000);
+}
 
 void HeadlessRunner::RunFrames(std::uint64_t frames) {
   for (std::uint64_t i = 0; i < frames && !world_.HasQuit(); ++i) {

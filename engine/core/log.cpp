@@ -50,14 +50,21 @@ void Log::Write(LogLevel level, std::string_view text) {
     silenced = silenced || c->silence_;
   }
   if (!silenced && level >= s.consoleLevel) {
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level).data(), static_cast<int>(text.size()),
+                 text.data());
   }
 }
 
-void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
-LogLevel Log::ConsoleLevel() { return State().consoleLevel; }
+void Log::SetConsoleLevel(LogLevel level) {
+  State().consoleLevel = level;
+}
+LogLevel Log::ConsoleLevel() {
+  return State().consoleLevel;
+}
 
-LogCapture::LogCapture(bool silenceConsole) : silence_(silenceConsole) { State().captures.push_back(this); }
+LogCapture::LogCapture(bool silenceConsole) : silence_(silenceConsole) {
+  State().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
   auto& c = State().captures;
@@ -72,7 +79,8 @@ std::vector<std::string> LogCapture::Texts(LogLevel level) const {
 }
 
 int LogCapture::Count(LogLevel level) const {
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
+  return static_cast<int>(
+      std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {

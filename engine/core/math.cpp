@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine::math {
 
-Quat Identity() { return Quat(1, 0, 0, 0); }
+Quat Identity() {
+  return Quat(1, 0, 0, 0);
+}
 
 Quat AngleAxis(float degrees, const Vec3& axis) {
   Vec3 n = Normalized(axis);
@@ -19,7 +20,9 @@ Quat Euler(float xDeg, float yDeg, float zDeg) {
   return AngleAxis(yDeg, kUp) * AngleAxis(xDeg, kRight) * AngleAxis(zDeg, kForward);
 }
 
-Quat Euler(const Vec3& d) { return Euler(d.x, d.y, d.z); }
+Quat Euler(const Vec3& d) {
+  return Euler(d.x, d.y, d.z);
+}
 
 namespace {
 float Wrap360(float deg) {
@@ -62,7 +65,9 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
   return glm::normalize(glm::quat_cast(m));
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::normalize(glm::slerp(a, b, Clamp01(t))); }
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+  return glm::normalize(glm::slerp(a, b, Clamp01(t)));
+}
 
 float Angle(const Quat& a, const Quat& b) {
   float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
@@ -75,16 +80,26 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
   return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
-Vec3 Rotate(const Quat& q, const Vec3& v) { return q * v; }
+Vec3 Rotate(const Quat& q, const Vec3& v) {
+  return q * v;
+}
 
-float Length(const Vec3& v) { return glm::length(v); }
+float Length(const Vec3& v) {
+  return glm::length(v);
+}
 Vec3 Normalized(const Vec3& v) {
   float len = glm::length(v);
   return len > 1e-5f ? v / len : Vec3(0);
 }
-float Distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
-float Dot(const Vec3& a, const Vec3& b) { return glm::dot(a, b); }
-Vec3 Cross(const Vec3& a, const Vec3& b) { return glm::cross(a, b); }
+float Distance(const Vec3& a, const Vec3& b) {
+  return glm::length(a - b);
+}
+float Dot(const Vec3& a, const Vec3& b) {
+  return glm::dot(a, b);
+}
+Vec3 Cross(const Vec3& a, const Vec3& b) {
+  return glm::cross(a, b);
+}
 
 float Angle(const Vec3& from, const Vec3& to) {
   float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
@@ -92,7 +107,9 @@ float Angle(const Vec3& from, const Vec3& to) {
   return std::acos(std::clamp(glm::dot(from, to) / denom, -1.0f, 1.0f)) * kRadToDeg;
 }
 
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
 
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance) {
   Vec3 d = target - current;
@@ -101,15 +118,25 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance) {
   return current + d / len * maxDistance;
 }
 
-float Clamp(float v, float lo, float hi) { return std::max(lo, std::min(hi, v)); }
-float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+float Clamp(float v, float lo, float hi) {
+  return std::max(lo, std::min(hi, v));
+}
+float Clamp01(float v) {
+  return Clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+float InverseLerp(float a, float b, float v) {
+  return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);
 }
-float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float Repeat(float t, float length) {
+  return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 float PingPong(float t, float length) {
   t = Repeat(t, length * 2.0f);
   return length - std::abs(t - length);

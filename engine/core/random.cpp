@@ -11,7 +11,9 @@ std::uint64_t SplitMix(std::uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
 }
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t Rotl(std::uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::Seed(std::uint64_t seed) {
@@ -43,11 +45,17 @@ int Random::RangeInclusive(int min, int max) {
   return static_cast<int>(min + static_cast<std::int64_t>(r % span));
 }
 
-int Random::Index(int count) { return count <= 0 ? 0 : RangeInclusive(0, count - 1); }
+int Random::Index(int count) {
+  return count <= 0 ? 0 : RangeInclusive(0, count - 1);
+}
 
-float Random::Value01() { return static_cast<float>((Next() >> 40) * (1.0 / 16777215.0)); }
+float Random::Value01() {
+  return static_cast<float>((Next() >> 40) * (1.0 / 16777215.0));
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value01(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * Value01();
+}
 
 Vec3 Random::InsideUnitSphere() {
   for (;;) {

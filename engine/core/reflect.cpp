@@ -62,8 +62,12 @@ std::vector<const AssetType*> TypeRegistry::Assets() {
   for (auto& [_, t] : Reg().assets) out.push_back(t);
   return out;
 }
-void TypeRegistry::Add(const ComponentType& type) { Reg().components[type.name] = &type; }
-void TypeRegistry::Add(const AssetType& type) { Reg().assets[type.name] = &type; }
+void TypeRegistry::Add(const ComponentType& type) {
+  Reg().components[type.name] = &type;
+}
+void TypeRegistry::Add(const AssetType& type) {
+  Reg().assets[type.name] = &type;
+}
 
 namespace {
 void RemapValue(const FieldType& type, void* value, const std::function<Object*(ObjectId)>& map) {
@@ -77,7 +81,8 @@ void RemapValue(const FieldType& type, void* value, const std::function<Object*(
     case FieldKind::List:
       if (type.element->kind == FieldKind::Ref || type.element->kind == FieldKind::List ||
           type.element->kind == FieldKind::Struct) {
-        for (std::size_t i = 0, n = type.size(value); i < n; ++i) RemapValue(*type.element, type.at(value, i), map);
+        for (std::size_t i = 0, n = type.size(value); i < n; ++i)
+          RemapValue(*type.element, type.at(value, i), map);
       }
       return;
     case FieldKind::Struct:
@@ -93,7 +98,8 @@ void CopyFields(const std::vector<FieldInfo>& fields, void* dst, const void* src
   for (const auto& f : fields) f.type->copy(f.access(dst), f.access(const_cast<void*>(src)));
 }
 
-void RemapRefs(const std::vector<FieldInfo>& fields, void* owner, const std::function<Object*(ObjectId)>& map) {
+void RemapRefs(const std::vector<FieldInfo>& fields, void* owner,
+               const std::function<Object*(ObjectId)>& map) {
   for (const auto& f : fields) RemapValue(*f.type, f.access(owner), map);
 }
 

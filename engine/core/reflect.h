@@ -40,7 +40,23 @@ class Component;
 class SceneObject;
 struct FieldInfo;
 
-enum class FieldKind { Bool, Int, Float, String, Enum, Vec2, Vec3, Vec4, Quat, Color, Curve, Ref, Asset, List, Struct };
+enum class FieldKind {
+  Bool,
+  Int,
+  Float,
+  String,
+  Enum,
+  Vec2,
+  Vec3,
+  Vec4,
+  Quat,
+  Color,
+  Curve,
+  Ref,
+  Asset,
+  List,
+  Struct
+};
 
 // Runtime description of a field's value type. Values are reached through `void*` pointing at the
 // member itself; the kind says what it is: Bool bool, String std::string, Vec2..Color their
@@ -126,20 +142,21 @@ class TypeRegistry {
 // Copies every declared field of `src` into `dst` (same type).
 void CopyFields(const std::vector<FieldInfo>& fields, void* dst, const void* src);
 // Rewrites every reference in the declared fields (lists and structs included) through `map`.
-void RemapRefs(const std::vector<FieldInfo>& fields, void* owner, const std::function<Object*(ObjectId)>& map);
+void RemapRefs(const std::vector<FieldInfo>& fields, void* owner,
+               const std::function<Object*(ObjectId)>& map);
 
 // Enumerations readable by name in content: specialise with OUTPOST_ENUM_NAMES.
 template <class E>
 struct EnumInfo;
 // "A, B = 3, C" -> {A,0},{B,3},{C,4}
 std::vector<std::pair<std::string, std::int64_t>> ParseEnumerators(std::string_view list);
-#define OUTPOST_ENUM_NAMES(EnumType, ...)                                                    \
-  template <>                                                                                \
-  struct engine::EnumInfo<EnumType> {                                                        \
-    static const std::vector<std::pair<std::string, std::int64_t>>& Values() {               \
-      static const auto values = ::engine::ParseEnumerators(#__VA_ARGS__);                   \
-      return values;                                                                         \
-    }                                                                                        \
+#define OUTPOST_ENUM_NAMES(EnumType, ...)                                      \
+  template <>                                                                  \
+  struct engine::EnumInfo<EnumType> {                                          \
+    static const std::vector<std::pair<std::string, std::int64_t>>& Values() { \
+      static const auto values = ::engine::ParseEnumerators(#__VA_ARGS__);     \
+      return values;                                                           \
+    }                                                                          \
   }
 
 std::string DemangledTypeName(const std::type_info& info);  // without namespaces
@@ -254,7 +271,9 @@ FieldType MakeFieldType() {
     t.name = "asset " + t.assetTarget;
     t.assetAccepts = [](const Asset* a) { return a == nullptr || dynamic_cast<const Target*>(a) != nullptr; };
     t.getAsset = [](const void* p) { return std::static_pointer_cast<Asset>(*static_cast<const M*>(p)); };
-    t.setAsset = [](void* p, std::shared_ptr<Asset> a) { *static_cast<M*>(p) = std::dynamic_pointer_cast<Target>(a); };
+    t.setAsset = [](void* p, std::shared_ptr<Asset> a) {
+      *static_cast<M*>(p) = std::dynamic_pointer_cast<Target>(a);
+    };
   } else if constexpr (IsVector<M>::value) {
     using E = typename IsVector<M>::Element;
     t.kind = FieldKind::List;
@@ -280,7 +299,7 @@ const FieldType& FieldTypeOf() {
 }
 
 template <class Owner, class OwnerBase, class C, class M>
-FieldInfo MakeField(std::string name, M C::*member) {
+FieldInfo MakeField(std::string name, M C::* member) {
   static_assert(std::is_base_of_v<C, Owner>);
   return FieldInfo{std::move(name), &FieldTypeOf<M>(), [member](void* owner) -> void* {
                      Owner* o = static_cast<Owner*>(static_cast<OwnerBase*>(owner));
@@ -292,7 +311,7 @@ template <class S>
 class StructBuilder {
  public:
   template <class C, class M>
-  StructBuilder& Field(std::string name, M C::*member) {
+  StructBuilder& Field(std::string name, M C::* member) {
     fields_.push_back(MakeField<S, S>(std::move(name), member));
     return *this;
   }
@@ -309,7 +328,7 @@ class ComponentTypeBuilder {
  public:
   explicit ComponentTypeBuilder(ComponentType& type) : type_(type) {}
   template <class C, class M>
-  ComponentTypeBuilder& Field(std::string name, M C::*member) {
+  ComponentTypeBuilder& Field(std::string name, M C::* member) {
     type_.fields.push_back(detail::MakeField<T, Component>(std::move(name), member));
     return *this;
   }
@@ -337,7 +356,7 @@ class AssetTypeBuilder {
  public:
   explicit AssetTypeBuilder(AssetType& type) : type_(type) {}
   template <class C, class M>
-  AssetTypeBuilder& Field(std::string name, M C::*member) {
+  AssetTypeBuilder& Field(std::string name, M C::* member) {
     type_.fields.push_back(detail::MakeField<T, Asset>(std::move(name), member));
     return *this;
   }

@@ -35,11 +35,15 @@ void Routine::promise_type::unhandled_exception() {
   wait = WaitKind::None;  // the routine ends at its final suspend
 }
 
-bool RoutineHandle::Running() const { return id_ != 0 && World::HasCurrent() && World::Current().RoutineRunning(id_); }
+bool RoutineHandle::Running() const {
+  return id_ != 0 && World::HasCurrent() && World::Current().RoutineRunning(id_);
+}
 
 namespace detail {
 
-bool WaitAwaiter::await_ready() const noexcept { return false; }
+bool WaitAwaiter::await_ready() const noexcept {
+  return false;
+}
 
 void WaitAwaiter::await_suspend(Routine::Handle h) {
   World& w = World::Current();
@@ -85,12 +89,24 @@ bool ChildAwaiter::await_suspend(Routine::Handle h) {
 
 }  // namespace detail
 
-detail::WaitAwaiter WaitGameSeconds(float seconds) { return detail::WaitAwaiter(WaitKind::GameSeconds, seconds); }
-detail::WaitAwaiter WaitRealSeconds(float seconds) { return detail::WaitAwaiter(WaitKind::RealSeconds, seconds); }
-detail::WaitAwaiter NextFrame() { return detail::WaitAwaiter(WaitKind::NextFrame, 0); }
-detail::WaitAwaiter EndOfFrame() { return detail::WaitAwaiter(WaitKind::EndOfFrame, 0); }
-detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) { return detail::WaitAwaiter(std::move(predicate)); }
-detail::ChildAwaiter RunChild(Routine child) { return detail::ChildAwaiter(std::move(child)); }
+detail::WaitAwaiter WaitGameSeconds(float seconds) {
+  return detail::WaitAwaiter(WaitKind::GameSeconds, seconds);
+}
+detail::WaitAwaiter WaitRealSeconds(float seconds) {
+  return detail::WaitAwaiter(WaitKind::RealSeconds, seconds);
+}
+detail::WaitAwaiter NextFrame() {
+  return detail::WaitAwaiter(WaitKind::NextFrame, 0);
+}
+detail::WaitAwaiter EndOfFrame() {
+  return detail::WaitAwaiter(WaitKind::EndOfFrame, 0);
+}
+detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
+  return detail::WaitAwaiter(std::move(predicate));
+}
+detail::ChildAwaiter RunChild(Routine child) {
+  return detail::ChildAwaiter(std::move(child));
+}
 
 // ---------------------------------------------------------------- scheduling in the world
 
@@ -248,7 +264,8 @@ void World::RunRoutines(bool endOfFrame) {
       try {
         ok = WaitSatisfied(p, endOfFrame);
       } catch (const std::exception& e) {
-        ReportError(static_cast<const Component*>(Object::Find(r->owner)), "a routine's wait condition", e.what());
+        ReportError(static_cast<const Component*>(Object::Find(r->owner)), "a routine's wait condition",
+                    e.what());
         r->killed = true;
       }
       if (ok) due.push_back(rid);
@@ -309,7 +326,8 @@ void World::RunInvokes() {
   for (const InvokeRecord& r : due) {
     auto* c = static_cast<Component*>(Object::Find(r.owner));
     if (!c || c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
-    if (const OperationInfo* op = c->Type().FindOperation(r.operation)) Guard(c, r.operation.c_str(), [&] { op->call(*c, 0); });
+    if (const OperationInfo* op = c->Type().FindOperation(r.operation))
+      Guard(c, r.operation.c_str(), [&] { op->call(*c, 0); });
   }
 }
 

@@ -80,7 +80,8 @@ namespace detail {
 class WaitAwaiter {
  public:
   WaitAwaiter(WaitKind kind, double seconds) : kind_(kind), seconds_(seconds) {}
-  explicit WaitAwaiter(std::function<bool()> predicate) : kind_(WaitKind::Until), predicate_(std::move(predicate)) {}
+  explicit WaitAwaiter(std::function<bool()> predicate)
+      : kind_(WaitKind::Until), predicate_(std::move(predicate)) {}
   bool await_ready() const noexcept;
   void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}

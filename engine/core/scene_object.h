@@ -45,7 +45,9 @@ class SceneObject final : public Object {
   SceneObject* Parent() const { return parent_; }
   SceneObject& Root();
   std::size_t ChildCount() const { return children_.size(); }
-  SceneObject* Child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  SceneObject* Child(std::size_t index) const {
+    return index < children_.size() ? children_[index] : nullptr;
+  }
   const std::vector<SceneObject*>& Children() const { return children_; }
   // Finds a descendant by a path of names ("Body/Head").
   SceneObject* FindChild(std::string_view path) const;

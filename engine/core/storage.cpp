@@ -1,5 +1,8 @@
 #include "engine/core/storage.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -9,9 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "engine/core/log.h"
 
@@ -105,7 +105,8 @@ std::string& DataPath() {
 
 std::string DataFolder::DefaultPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/outpost";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/outpost";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/outpost";
   return "./outpost-data";
 }
 
@@ -121,7 +122,9 @@ void DataFolder::SetPath(std::string path) {
   Settings::Reload();
 }
 
-std::string DataFolder::File(std::string_view name) { return Path() + "/" + std::string(name); }
+std::string DataFolder::File(std::string_view name) {
+  return Path() + "/" + std::string(name);
+}
 
 // ---------------------------------------------------------------- JSON
 
@@ -171,8 +174,12 @@ std::optional<std::int64_t> ReadInt(const Json& j, std::int64_t min, std::int64_
 std::optional<std::int64_t> ReadInt(const OrderedJson& j, std::int64_t min, std::int64_t max) {
   return ReadIntImpl(j, min, max);
 }
-std::optional<double> ReadNumber(const Json& j) { return ReadNumberImpl(j); }
-std::optional<double> ReadNumber(const OrderedJson& j) { return ReadNumberImpl(j); }
+std::optional<double> ReadNumber(const Json& j) {
+  return ReadNumberImpl(j);
+}
+std::optional<double> ReadNumber(const OrderedJson& j) {
+  return ReadNumberImpl(j);
+}
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
   try {
@@ -206,7 +213,9 @@ SettingsStore& Store() {
   return s;
 }
 
-std::string SettingsPath() { return DataFolder::File("settings.json"); }
+std::string SettingsPath() {
+  return DataFolder::File("settings.json");
+}
 
 SettingsStore& Loaded() {
   SettingsStore& s = Store();
@@ -251,12 +260,24 @@ std::string Settings::GetString(const std::string& key, const std::string& defau
   return it->get<std::string>();
 }
 
-void Settings::SetInt(const std::string& key, int value) { Loaded().values[key] = value; }
-void Settings::SetFloat(const std::string& key, float value) { Loaded().values[key] = ShortestFloat(value); }
-void Settings::SetString(const std::string& key, const std::string& value) { Loaded().values[key] = value; }
-bool Settings::HasKey(const std::string& key) { return Loaded().values.contains(key); }
-void Settings::DeleteKey(const std::string& key) { Loaded().values.erase(key); }
-void Settings::DeleteAll() { Loaded().values = OrderedJson::object(); }
+void Settings::SetInt(const std::string& key, int value) {
+  Loaded().values[key] = value;
+}
+void Settings::SetFloat(const std::string& key, float value) {
+  Loaded().values[key] = ShortestFloat(value);
+}
+void Settings::SetString(const std::string& key, const std::string& value) {
+  Loaded().values[key] = value;
+}
+bool Settings::HasKey(const std::string& key) {
+  return Loaded().values.contains(key);
+}
+void Settings::DeleteKey(const std::string& key) {
+  Loaded().values.erase(key);
+}
+void Settings::DeleteAll() {
+  Loaded().values = OrderedJson::object();
+}
 
 void Settings::Save() {
   SettingsStore& s = Loaded();

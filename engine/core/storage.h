@@ -2,11 +2,10 @@
 // Files, the persistent data folder, JSON helpers and stored settings.
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 

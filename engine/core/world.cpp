@@ -40,7 +40,9 @@ World& World::Current() {
   if (!gCurrent) throw NullReferenceError("no world is running");
   return *gCurrent;
 }
-bool World::HasCurrent() { return gCurrent != nullptr; }
+bool World::HasCurrent() {
+  return gCurrent != nullptr;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -235,7 +237,8 @@ void World::ProcessDestroys() {
       Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
       RemoveFromHooks(*c);
       auto& list = c->owner_->components_;
-      list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
+      list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
+                 list.end());
     }
     auto objs = std::move(destroyQueue_);
     destroyQueue_.clear();
@@ -499,7 +502,9 @@ void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder
   sceneBuilders_[buildIndex] = {std::move(name), std::move(builder)};
 }
 
-bool World::HasScene(int buildIndex) const { return sceneBuilders_.count(buildIndex) > 0; }
+bool World::HasScene(int buildIndex) const {
+  return sceneBuilders_.count(buildIndex) > 0;
+}
 
 void World::LoadScene(int buildIndex) {
   if (!HasScene(buildIndex)) {
@@ -600,7 +605,9 @@ void World::PerformLoad(int buildIndex) {
 
 // ---------------------------------------------------------------- frame
 
-void World::Post(std::function<void()> work) { posted_.push_back(std::move(work)); }
+void World::Post(std::function<void()> work) {
+  posted_.push_back(std::move(work));
+}
 
 void World::RunFrame() {
   if (quit_) return;
@@ -684,7 +691,8 @@ void World::SendPause(bool paused) {
     if (!o->isTemplate_ && !o->tornDown_)
       for (auto& c : o->components_) ids.push_back(c->Id());
   for (ObjectId id : ids)
-    if (auto* c = static_cast<Component*>(Object::Find(id)); c && !c->destroyed_ && c->owner_->activeInHierarchy_)
+    if (auto* c = static_cast<Component*>(Object::Find(id));
+        c && !c->destroyed_ && c->owner_->activeInHierarchy_)
       Guard(c, "OnPause", [&] { c->OnPause(paused); });
 }
 
@@ -695,7 +703,8 @@ void World::Quit() {
     if (!o->isTemplate_ && !o->tornDown_)
       for (auto& c : o->components_) ids.push_back(c->Id());
   for (ObjectId id : ids)
-    if (auto* c = static_cast<Component*>(Object::Find(id)); c && !c->destroyed_ && c->owner_->activeInHierarchy_)
+    if (auto* c = static_cast<Component*>(Object::Find(id));
+        c && !c->destroyed_ && c->owner_->activeInHierarchy_)
       Guard(c, "OnQuit", [&] { c->OnQuit(); });
   quit_ = true;
   UnloadActiveScene();
@@ -707,6 +716,8 @@ void World::Quit() {
 
 // ---------------------------------------------------------------- time
 
-SteadyClock::SteadyClock() : start_(0) { start_ = Now(); }
+SteadyClock::SteadyClock() : start_(0) {
+  start_ = Now();
+}
 
 }  // namespace engine

@@ -13,8 +13,8 @@ void InvokeBindings(const std::vector<ButtonBinding>& bindings, const Component&
   for (const ButtonBinding& binding : snapshot) {
     Component* target = binding.target.Get();
     if (!target) {
-      Log::Error(std::string(what) + " of " + source.Where() +
-                 ": the bound object is missing (operation '" + binding.operation + "')");
+      Log::Error(std::string(what) + " of " + source.Where() + ": the bound object is missing (operation '" +
+                 binding.operation + "')");
       continue;
     }
     const OperationInfo* op = target->Type().FindOperation(binding.operation);

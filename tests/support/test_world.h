@@ -16,7 +16,9 @@ namespace testing_support {
 class TestWorld {
  public:
   // Device state is process-wide: every test world starts from the defaults.
-  explicit TestWorld(double frameTime = 1.0 / 60.0) : frameTime_(frameTime), world(&clock) { engine::Device::Reset(); }
+  explicit TestWorld(double frameTime = 1.0 / 60.0) : frameTime_(frameTime), world(&clock) {
+    engine::Device::Reset();
+  }
 
   // Runs `frames` frames, each advancing the virtual clock by the frame time.
   void Step(int frames = 1) {

@@ -22,9 +22,9 @@ void ExpectVec(const Vec3& a, const Vec3& b) {
 }
 
 TEST(MathTest, EulerAppliesZThenXThenYAndLeftHandedTurns) {
-  ExpectVec(math::Euler(0, 90, 0) * math::kForward, math::kRight);   // yaw right
-  ExpectVec(math::Euler(90, 0, 0) * math::kForward, -math::kUp);     // pitch down
-  ExpectVec(math::Euler(0, 0, 90) * math::kRight, math::kUp);        // roll
+  ExpectVec(math::Euler(0, 90, 0) * math::kForward, math::kRight);  // yaw right
+  ExpectVec(math::Euler(90, 0, 0) * math::kForward, -math::kUp);    // pitch down
+  ExpectVec(math::Euler(0, 0, 90) * math::kRight, math::kUp);       // roll
   Quat q = math::Euler(30, 40, 50);
   Quat expected = math::Euler(0, 40, 0) * math::Euler(30, 0, 0) * math::Euler(0, 0, 50);
   EXPECT_NEAR(math::Angle(q, expected), 0.0f, 1e-3f);

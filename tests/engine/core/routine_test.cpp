@@ -64,7 +64,9 @@ struct NamedWait {
   std::string name;
   float seconds;
 };
-detail::WaitAwaiter Wait(NamedWait w) { return WaitGameSeconds(w.seconds); }
+detail::WaitAwaiter Wait(NamedWait w) {
+  return WaitGameSeconds(w.seconds);
+}
 Routine BracedTemporary(Host* h) {
   co_await Wait(NamedWait{std::string("a string long enough to live on the heap, not inline"), 0.1f});
   h->trace.push_back("done");
