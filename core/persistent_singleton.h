@@ -3,6 +3,7 @@
 // default; a later copy destroys its own scene object when it wakes.
 #include <string>
 
+#include "core/singleton.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -20,8 +21,7 @@ class PersistentSingleton : public engine::Component {
   static T* Instance() {
     if (T* live = Live()) return live;
     engine::World& world = engine::World::Current();
-    T* found = world.template FindFirstActive<T>();
-    if (found && found->gameObject().IsDestroyRequested()) found = nullptr;
+    T* found = FindFirstLive<T>(world);
     instance = found;
     if (!found) {
       const std::string name = engine::detail::TypeNameOf<T>();

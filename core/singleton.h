@@ -10,13 +10,28 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 
+// The first active T in the loaded scenes that is not already on its way out. A copy that
+// destroyed its own object in its wake stays findable until the end of the frame; handing it out
+// would give the caller a record or pool that is gone a moment later.
+template <class T>
+T* FindFirstLive(const engine::World& world) {
+  T* found = nullptr;
+  world.VisitActive([&](engine::Component* c) {
+    auto* t = dynamic_cast<T*>(c);
+    if (!t || t->gameObject().IsDestroyRequested()) return false;
+    found = t;
+    return true;
+  });
+  return found;
+}
+
 template <class T>
 class Singleton : public engine::Component {
  public:
   // The registered instance; registers and initialises the first active T when none is live.
   static T* instance() {
     if (T* live = Live()) return live;
-    T* found = engine::World::HasCurrent() ? engine::World::Current().template FindFirstActive<T>() : nullptr;
+    T* found = engine::World::HasCurrent() ? FindFirstLive<T>(engine::World::Current()) : nullptr;
     m_Instance = found;
     if (found) found->Init();
     return found;

@@ -28,6 +28,13 @@ const char* const kKeys[] = {"sessionCount",
                              "music_On",
                              "sfx_On",
                              "haptics_On"};
+
+// Reads the record in its own wake, as the play scene's readers do.
+class RecordReader : public engine::Component {
+ public:
+  SaveAndLoad* seen = nullptr;
+  void OnWake() override { seen = SaveAndLoad::instance(); }
+};
 }  // namespace
 
 class SaveAndLoadTest : public FoundationTest {
@@ -152,10 +159,13 @@ TEST_F(SaveAndLoadTest, SecondSaveComponentResetsClocksDestroysItselfAndLeavesTh
   engine::Time::SetTimeScale(0);
   engine::Time::SetTargetFrameRate(30);
   SaveAndLoad* copy = nullptr;
+  RecordReader* reader = nullptr;
   LoadScene(1, [&](World& w) {
     copy = w.CreateObject("SaveCopy")->AddComponent<SaveAndLoad>();
     copy->gunSaveClass.currentMoney = 7;
+    reader = w.CreateObject("Reader")->AddComponent<RecordReader>();
   });
+  EXPECT_EQ(reader->seen, save) << "the copy that removed itself is never handed out";
   EXPECT_EQ(engine::Time::TimeScale(), 1);
   EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
   Step();

@@ -105,6 +105,22 @@ TEST_F(SmallBehavioursTest, IndicatorPulsesFromOneAndItsTweenDiesOnDisable) {
   EXPECT_FALSE(engine::Tweens::IsTweening(marker));
 }
 
+TEST_F(SmallBehavioursTest, HealthBarIsFullAtEveryEnable) {
+  SceneObject* bar = nullptr;
+  engine::Slider* slider = nullptr;
+  LoadScene(1, [&](World& w) {
+    bar = w.CreateObject("HealthBar");
+    slider = bar->AddComponent<engine::Slider>();
+    slider->SetValue(0.25f);
+    bar->AddComponent<ResetSliderHealthBar>();
+  });
+  EXPECT_FLOAT_EQ(slider->Value(), 1);
+  slider->SetValue(0.1f);
+  bar->SetActive(false);
+  bar->SetActive(true);
+  EXPECT_FLOAT_EQ(slider->Value(), 1);
+}
+
 TEST_F(SmallBehavioursTest, TouchUtilityKeepsItsFlagAndReportsNoTouches) {
   LoadScene(1, [](World&) {});
   Step();
