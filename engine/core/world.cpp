@@ -161,45 +161,50 @@ SceneObject* World::InstantiateTemplate(const SceneObject& original, std::string
 
 SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent) {
   SceneObject* copy = CloneRemapped(original);
+  AttachCopy(*copy, parent);
+  ActivateCopy(*copy, parent);
+  return copy;
+}
+
+SceneObject* World::Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                                SceneObject* parent) {
+  SceneObject* copy = CloneRemapped(original);
+  AttachCopy(*copy, parent);
+  // Placed before it wakes, so wake code sees its real position.
+  copy->transform_.SetPosition(position);
+  copy->transform_.SetRotation(rotation);
+  ActivateCopy(*copy, parent);
+  return copy;
+}
+
+void World::AttachCopy(SceneObject& copy, SceneObject* parent) {
   if (parent && parent->isTemplate_) {
     // Copies into a template stay templates.
-    std::vector<SceneObject*> all{copy};
+    std::vector<SceneObject*> all{&copy};
     while (!all.empty()) {
       SceneObject* o = all.back();
       all.pop_back();
       o->isTemplate_ = true;
       for (SceneObject* ch : o->children_) all.push_back(ch);
     }
-    copy->parent_ = parent;
-    parent->children_.push_back(copy);
-    return copy;
   }
   if (parent) {
-    copy->parent_ = parent;
-    parent->children_.push_back(copy);
+    copy.parent_ = parent;
+    parent->children_.push_back(&copy);
   } else {
-    AttachRoot(*copy, *activeScene_);
+    AttachRoot(copy, *activeScene_);
   }
-  bool parentActive = parent ? parent->activeInHierarchy_ : true;
-  if (parentActive && copy->activeSelf_ && !building_) {
-    Activate(*copy);
-  } else if (parentActive && copy->activeSelf_) {
-    RefreshActive(*copy, true);
-  }
-  return copy;
 }
 
-SceneObject* World::Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
-                                SceneObject* parent) {
-  // Place the copy before it wakes, so wake code sees its real position.
-  bool wasActive = original.activeSelf_;
-  const_cast<SceneObject&>(original).activeSelf_ = false;
-  SceneObject* copy = Instantiate(original, parent);
-  const_cast<SceneObject&>(original).activeSelf_ = wasActive;
-  copy->transform_.SetPosition(position);
-  copy->transform_.SetRotation(rotation);
-  if (wasActive) copy->SetActive(true);
-  return copy;
+void World::ActivateCopy(SceneObject& copy, SceneObject* parent) {
+  if (copy.isTemplate_) return;
+  bool parentActive = parent ? parent->activeInHierarchy_ : true;
+  if (!parentActive || !copy.activeSelf_) return;
+  if (building_) {
+    RefreshActive(copy, true);  // the scene load wakes it with the rest
+  } else {
+    Activate(copy);
+  }
 }
 
 void World::KeepAcrossLoads(SceneObject* object) {

@@ -253,6 +253,8 @@ class World {
   void PerformLoad(int buildIndex);
   void UnloadActiveScene();
   void DetachFromParentOrScene(SceneObject& object);
+  void AttachCopy(SceneObject& copy, SceneObject* parent);
+  void ActivateCopy(SceneObject& copy, SceneObject* parent);
   void AttachRoot(SceneObject& object, Scene& scene);
   SceneObject* Clone(const SceneObject& original, SceneObject* parent,
                      std::unordered_map<std::uint64_t, Object*>& map);

@@ -221,3 +221,23 @@ TEST_F(LifecycleTest, AddingAComponentToAnActiveObjectWakesItInsideTheCall) {
 }
 
 }  // namespace
+
+namespace {
+
+class WhereAmI : public Component {
+ public:
+  Vec3 atWake{-1};
+  void OnWake() override { atWake = transform().Position(); }
+};
+
+TEST_F(LifecycleTest, APlacedCopyWakesWhereItWasPutAndTheOriginalIsUntouched) {
+  SceneObject* tmpl = world().CreateTemplate("shell");
+  tmpl->AddComponent<WhereAmI>();
+  SceneObject* copy = world().Instantiate(*tmpl, Vec3(3, 4, 5), math::Identity());
+  EXPECT_EQ(copy->GetComponent<WhereAmI>()->atWake, Vec3(3, 4, 5));
+  EXPECT_TRUE(copy->ActiveInHierarchy());
+  EXPECT_TRUE(tmpl->ActiveSelf());
+  EXPECT_FALSE(tmpl->ActiveInHierarchy());
+}
+
+}  // namespace
