@@ -116,3 +116,14 @@ TEST_F(BootstrapTest, EveryLoadOfTheMenuSceneCountsButOnlyTheFirstStartsTheServi
   EXPECT_TRUE(remote().FetchRequests() == 1);
   EXPECT_TRUE(analytics().UserId().has_value());
 }
+
+TEST_F(BootstrapTest, AnalyticsReadyBeforeTheWakeStartsTheRemoteValuesDuringIt) {
+  AnalyticsController::Instance();
+  StepSeconds(0.5);
+  ASSERT_TRUE(AnalyticsController::Instance()->IsReady());
+  RegisterMenuScene(world());
+  ASSERT_TRUE(world().LoadSceneNow(0));
+  EXPECT_EQ(remote().FetchRequests(), 1);
+  EXPECT_TRUE(analytics().UserId().has_value());
+  EXPECT_TRUE(sdk().IsStarted());
+}
