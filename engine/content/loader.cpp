@@ -504,6 +504,10 @@ struct ContentLibrary::Impl {
       std::int64_t arg = 0;
       if (argField && argField->type->kind == FieldKind::Int)
         arg = argField->type->getInt(argField->access(b.value));
+      const FieldInfo* textField = StructField(*b.type, "text");
+      std::string text;
+      if (textField && textField->type->kind == FieldKind::String)
+        text = *static_cast<std::string*>(textField->access(b.value));
       auto* target = dynamic_cast<Component*>(Object::Find(targetField->type->getRef(targetValue)));
       if (!target) {
         // A dangling or mistyped target was reported already.
@@ -539,6 +543,9 @@ struct ContentLibrary::Impl {
         fl.Error(b.path, b.field + ".argument",
                  "the operation " + Quote(op) + " takes no argument, but the binding gives " +
                      std::to_string(arg) + ".");
+      if (!info->takesText && !text.empty())
+        fl.Error(b.path, b.field + ".text",
+                 "the operation " + Quote(op) + " takes no text, but the binding gives " + Quote(text) + ".");
     }
   }
 

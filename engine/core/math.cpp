@@ -69,6 +69,12 @@ Quat Slerp(const Quat& a, const Quat& b, float t) {
   return glm::normalize(glm::slerp(a, b, Clamp01(t)));
 }
 
+Quat Nlerp(const Quat& a, const Quat& b, float t) {
+  t = Clamp01(t);
+  const Quat end = glm::dot(a, b) < 0 ? -b : b;
+  return glm::normalize(a * (1 - t) + end * t);
+}
+
 float Angle(const Quat& a, const Quat& b) {
   float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
   return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * kRadToDeg;
@@ -109,6 +115,19 @@ float Angle(const Vec3& from, const Vec3& to) {
 
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
   return a + (b - a) * Clamp01(t);
+}
+
+Vec3 Slerp(const Vec3& a, const Vec3& b, float t) {
+  t = Clamp01(t);
+  const float la = glm::length(a), lb = glm::length(b);
+  if (la <= 1e-5f || lb <= 1e-5f) return a + (b - a) * t;
+  const Vec3 ua = a / la, ub = b / lb;
+  const float angle = std::acos(std::clamp(glm::dot(ua, ub), -1.0f, 1.0f));
+  const float length = la + (lb - la) * t;
+  if (angle <= 1e-5f) return ua * length;
+  Vec3 axis = Normalized(glm::cross(ua, ub));
+  if (axis == Vec3(0)) axis = Normalized(glm::cross(ua, std::abs(ua.y) < 0.9f ? kUp : kForward));
+  return glm::angleAxis(angle * t, axis) * ua * length;
 }
 
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance) {

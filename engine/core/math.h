@@ -39,6 +39,8 @@ Quat AngleAxis(float degrees, const Vec3& axis);
 Quat LookRotation(const Vec3& forward, const Vec3& up = kUp);
 // Spherical interpolation with the fraction clamped to [0, 1].
 Quat Slerp(const Quat& a, const Quat& b, float t);
+// Normalised linear interpolation of rotations (the shorter way round), the fraction clamped.
+Quat Nlerp(const Quat& a, const Quat& b, float t);
 // Turns from `from` toward `to` by at most maxDegrees.
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 float Angle(const Quat& a, const Quat& b);
@@ -53,6 +55,10 @@ Vec3 Cross(const Vec3& a, const Vec3& b);
 // Angle in degrees between two directions, 0 when either is zero.
 float Angle(const Vec3& from, const Vec3& to);
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t);  // t clamped to [0, 1]
+// Turns the direction of `a` toward `b` by the fraction t (clamped) of the angle between them and
+// interpolates the length; a zero-length end falls back to a straight lerp, opposite directions
+// turn about a fixed perpendicular axis.
+Vec3 Slerp(const Vec3& a, const Vec3& b, float t);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance);
 
 float Clamp(float v, float lo, float hi);

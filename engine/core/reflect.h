@@ -105,7 +105,9 @@ struct FieldInfo {
 struct OperationInfo {
   std::string name;
   bool takesInt = false;
-  std::function<void(Component&, int)> call;
+  std::function<void(Component&, int)> call;  // a text operation gets an empty text here
+  bool takesText = false;
+  std::function<void(Component&, const std::string&)> callText = nullptr;  // text operations only
 };
 
 struct ComponentType {
@@ -344,6 +346,27 @@ class ComponentTypeBuilder {
     static_assert(std::is_base_of_v<C, T>);
     type_.operations.push_back(
         {std::move(name), true, [op](Component& c, int arg) { (static_cast<T&>(c).*op)(arg); }});
+    return *this;
+  }
+  template <class C>
+  ComponentTypeBuilder& Operation(std::string name, void (C::*op)(std::string)) {
+    return TextOperation<C>(std::move(name), op);
+  }
+  template <class C>
+  ComponentTypeBuilder& Operation(std::string name, void (C::*op)(const std::string&)) {
+    return TextOperation<C>(std::move(name), op);
+  }
+
+ private:
+  template <class C, class Op>
+  ComponentTypeBuilder& TextOperation(std::string name, Op op) {
+    static_assert(std::is_base_of_v<C, T>);
+    OperationInfo info;
+    info.name = std::move(name);
+    info.call = [op](Component& c, int) { (static_cast<T&>(c).*op)(std::string()); };
+    info.takesText = true;
+    info.callText = [op](Component& c, const std::string& text) { (static_cast<T&>(c).*op)(text); };
+    type_.operations.push_back(std::move(info));
     return *this;
   }
 

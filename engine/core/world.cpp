@@ -516,7 +516,9 @@ void World::LoadScene(int buildIndex) {
     Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered.");
     return;
   }
-  if (!inFrame_) {
+  // From inside game code (a click handler, a wake) the caller's own objects must outlive its
+  // stack, so the switch waits: for the frame's end, or for the start of the next frame.
+  if (!inFrame_ && !building_ && callDepth_ == 0) {
     LoadSceneNow(buildIndex);
     return;
   }
@@ -616,6 +618,14 @@ void World::Post(std::function<void()> work) {
 
 void World::RunFrame() {
   if (quit_) return;
+  if (pendingLoad_ >= 0) {  // asked for from game code called outside a frame
+    const int index = pendingLoad_;
+    pendingLoad_ = -1;
+    World* outer = gCurrent;
+    gCurrent = this;
+    PerformLoad(index);
+    gCurrent = outer ? outer : this;
+  }
   double now = clock_->Now();
   double real = firstFrame_ ? 0.0 : std::max(0.0, now - lastClock_);
   firstFrame_ = false;

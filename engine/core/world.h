@@ -123,7 +123,8 @@ class World {
   // --- Scenes by build index
   void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
   bool HasScene(int buildIndex) const;
-  // Performed at the end of the current frame (at once when no frame is running).
+  // Performed at the end of the current frame; outside a frame at once, or, when asked for from
+  // inside game code (a click handler, a wake), just before the next frame starts.
   void LoadScene(int buildIndex);
   // Progress rises over a few frames, stops at 0.9 while activation is held, then 1 when done.
   std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);

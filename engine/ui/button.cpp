@@ -24,7 +24,10 @@ void InvokeBindings(const std::vector<ButtonBinding>& bindings, const Component&
       continue;
     }
     const int argument = binding.argument;
-    target->world().Guard(target, what, [&] { op->call(*target, argument); });
+    if (op->takesText)
+      target->world().Guard(target, what, [&] { op->callText(*target, binding.text); });
+    else
+      target->world().Guard(target, what, [&] { op->call(*target, argument); });
   }
 }
 

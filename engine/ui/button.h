@@ -9,17 +9,19 @@
 namespace engine {
 
 // One designer-set call: a public operation of a component, by name, with an integer argument that
-// operations taking one receive (the others ignore it).
+// operations taking one receive, or a text for operations that take a text (the others ignore both).
 struct ButtonBinding {
   Ref<Component> target;
   std::string operation;
   int argument = 0;
+  std::string text = {};
 
   template <class B>
   static void Describe(B& b) {
     b.Field("target", &ButtonBinding::target)
         .Field("operation", &ButtonBinding::operation)
-        .Field("argument", &ButtonBinding::argument);
+        .Field("argument", &ButtonBinding::argument)
+        .Field("text", &ButtonBinding::text);
   }
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/event.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/button.h"
 #include "test_world.h"
 
 using namespace engine;
@@ -140,6 +141,71 @@ TEST_F(EventTest, SceneLoadsHappenAtFrameEndAndKeptObjectsSurvive) {
   EXPECT_NE(world().FindObject("new"), nullptr);
   EXPECT_NE(world().FindFirstActive<Keeper>(), nullptr);
   EXPECT_EQ(world().ActiveScene().BuildIndex(), 1);
+}
+
+// Asks for a scene from inside its own code and goes on using itself afterwards.
+class Chooser : public Component {
+ public:
+  bool finished = false;
+  bool onUpdate = false;
+  void Choose() {
+    world().LoadScene(1);
+    finished = true;  // the caller's object is still alive here
+  }
+  void OnUpdate() override {
+    if (onUpdate) Choose();
+  }
+  void OnLateUpdate() override {
+    if (finished) ++lateAfterChoosing;
+  }
+  static inline int lateAfterChoosing = 0;
+  template <class B>
+  static void Describe(B& b) {
+    b.Operation("Choose", &Chooser::Choose);
+  }
+};
+
+TEST_F(EventTest, ASynchronousLoadFromGameCodeWaitsForTheCallerToFinish) {
+  Ref<Chooser> chooser;
+  world().RegisterScene(0, "menu", [&](World& w) {
+    chooser = w.CreateObject("chooser")->AddComponent<Chooser>();
+    return true;
+  });
+  world().RegisterScene(1, "play", [](World& w) {
+    w.CreateObject("new");
+    return true;
+  });
+  ASSERT_TRUE(world().LoadSceneNow(0));
+
+  // A click handled between frames: the switch happens before the next frame, not inside the click.
+  auto* button = world().CreateObject("button")->AddComponent<Button>();
+  button->onClick.push_back({chooser.Get(), "Choose", 0});
+  button->Click();
+  ASSERT_TRUE(chooser);
+  EXPECT_TRUE(chooser->finished);
+  EXPECT_EQ(world().ActiveScene().BuildIndex(), 0);
+  Step();
+  EXPECT_FALSE(chooser);
+  EXPECT_EQ(world().ActiveScene().BuildIndex(), 1);
+
+  // From an update: the rest of the frame still runs on the old scene; the switch is at its end.
+  ASSERT_TRUE(world().LoadSceneNow(0));
+  chooser->onUpdate = true;
+  Chooser::lateAfterChoosing = 0;
+  Step();
+  EXPECT_EQ(Chooser::lateAfterChoosing, 1);
+  EXPECT_FALSE(chooser);
+  EXPECT_NE(world().FindObject("new"), nullptr);
+
+  // Unknown scenes are an error that changes nothing; an unknown asynchronous load is done at once.
+  ExpectErrors();
+  world().LoadScene(7);
+  auto op = world().LoadSceneAsync(8);
+  EXPECT_TRUE(op->isDone);
+  Step();
+  EXPECT_EQ(world().ActiveScene().BuildIndex(), 1);
+  EXPECT_NE(world().FindObject("new"), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "build index 7"));
 }
 
 TEST_F(EventTest, ASceneWithErrorsDoesNotStart) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -39,6 +40,45 @@ TEST(MathTest, EdgeConventions) {
   Quat a = math::Identity(), b = math::Euler(0, 90, 0);
   EXPECT_NEAR(math::Angle(math::Slerp(a, b, 2.0f), b), 0, 1e-3f) << "fraction clamped";
   EXPECT_NEAR(math::Angle(math::Slerp(a, b, -1.0f), a), 0, 1e-3f);
+}
+
+TEST(MathTest, AxisTurnsAndInterpolationEdges) {
+  ExpectVec(math::AngleAxis(30, math::kUp) * math::kRight,
+            Vec3(std::cos(30 * math::kDegToRad), 0, -std::sin(30 * math::kDegToRad)));
+  EXPECT_NEAR(math::Angle(math::AngleAxis(40, Vec3(0)), math::Identity()), 0, 1e-4f) << "zero axis";
+  // Looking straight along up is well defined and the same every time.
+  for (Vec3 dir : {math::kUp, -math::kUp}) {
+    Quat q = math::LookRotation(dir);
+    ExpectVec(q * math::kForward, dir);
+    EXPECT_EQ(q, math::LookRotation(dir));
+  }
+
+  struct Case {
+    const char* what;
+    Vec3 a, b;
+    float t;
+    Vec3 expect;
+  };
+  const float h = std::sqrt(0.5f);
+  const Case cases[] = {
+      {"turns the direction, lerps the length", {1, 0, 0}, {0, 0, 2}, 0.5f, {1.5f * h, 0, 1.5f * h}},
+      {"fraction clamped high", {1, 0, 0}, {0, 0, 2}, 3, {0, 0, 2}},
+      {"fraction clamped low", {1, 0, 0}, {0, 0, 2}, -1, {1, 0, 0}},
+      {"zero start lerps", {0, 0, 0}, {0, 0, 4}, 0.25f, {0, 0, 1}},
+      {"parallel keeps the direction", {0, 2, 0}, {0, 4, 0}, 0.5f, {0, 3, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectVec(math::Slerp(c.a, c.b, c.t), c.expect);
+  }
+  Vec3 half = math::Slerp(Vec3(1, 0, 0), Vec3(-1, 0, 0), 0.5f);
+  EXPECT_NEAR(math::Length(half), 1, 1e-4f) << "opposite directions turn through a perpendicular";
+  EXPECT_NEAR(half.x, 0, 1e-4f);
+
+  Quat a = math::Identity(), b = math::Euler(0, 90, 0);
+  EXPECT_NEAR(math::Angle(math::Nlerp(a, b, 0.5f), math::Euler(0, 45, 0)), 0, 1e-2f);
+  EXPECT_NEAR(math::Angle(math::Nlerp(a, -b, 0.5f), math::Euler(0, 45, 0)), 0, 1e-2f) << "shorter way";
+  EXPECT_NEAR(math::Angle(math::Nlerp(a, b, 4), b), 0, 1e-2f);
 }
 
 TEST(RandomTest, SeededInclusiveRanges) {
@@ -82,6 +122,12 @@ TEST_F(TransformTest, HierarchyWorldAndLocalViews) {
   ExpectVec(child->transform().Position(), Vec3(12, 0, 1));
   child->transform().Rotate(Vec3(0, 90, 0));
   ExpectVec(child->transform().Forward(), Vec3(1, 0, 0));
+  // About a local axis the turn follows the object; about the world axis it does not.
+  child->transform().Rotate(math::kForward, 90);
+  ExpectVec(child->transform().Forward(), Vec3(1, 0, 0));
+  ExpectVec(child->transform().Right(), Vec3(0, 1, 0));
+  child->transform().Rotate(math::kForward, 90, Space::World);
+  ExpectVec(child->transform().Forward(), Vec3(0, 1, 0));
 }
 
 class StorageTest : public ::testing::Test {

@@ -22,10 +22,12 @@ class Menu : public Component {
   std::vector<std::string> calls;
   void Play() { calls.push_back("Play"); }
   void Choose(int level) { calls.push_back("Choose" + std::to_string(level)); }
+  void Unlock(const std::string& item) { calls.push_back("Unlock" + item); }
   void Crash() { throw NullReferenceError("missing panel"); }
   template <class B>
   static void Describe(B& b) {
     b.Operation("Play", &Menu::Play).Operation("Choose", &Menu::Choose).Operation("Crash", &Menu::Crash);
+    b.Operation("Unlock", &Menu::Unlock);
   }
 };
 
@@ -46,9 +48,9 @@ class WidgetTest : public WorldTest {
 };
 
 TEST_F(WidgetTest, ClickReachesBindingsInOrderOnlyThroughAllThreeGates) {
-  button->onClick = {{menu, "Choose", 3}, {menu, "Play", 7}};
+  button->onClick = {{menu, "Choose", 3}, {menu, "Play", 7}, {menu, "Unlock", 0, "Grenadier"}};
   button->Click();
-  EXPECT_EQ(menu->calls, (std::vector<std::string>{"Choose3", "Play"}));
+  EXPECT_EQ(menu->calls, (std::vector<std::string>{"Choose3", "Play", "UnlockGrenadier"}));
 
   struct Gate {
     const char* name;
@@ -69,7 +71,7 @@ TEST_F(WidgetTest, ClickReachesBindingsInOrderOnlyThroughAllThreeGates) {
     EXPECT_TRUE(menu->calls.empty());
     g.set(true);
     button->Click();
-    EXPECT_EQ(menu->calls.size(), 2u);
+    EXPECT_EQ(menu->calls.size(), 3u);
   }
   // A canvas group that switches interaction off blocks the buttons under it.
   auto* group = canvas->AddComponent<CanvasGroup>();
@@ -110,7 +112,7 @@ TEST_F(WidgetTest, ButtonBindingsAreDescribedForContent) {
   ASSERT_EQ(element->kind, FieldKind::Struct);
   std::vector<std::string> names;
   for (const FieldInfo& f : *element->fields) names.push_back(f.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"target", "operation", "argument"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"target", "operation", "argument", "text"}));
 }
 
 TEST_F(WidgetTest, SliderClampsRoundsAndNotifiesOnChange) {
