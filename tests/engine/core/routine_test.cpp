@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/core/scene_object.h"
@@ -127,6 +129,70 @@ TEST_F(RoutineTest, DeactivationEndsRoutinesEvenFromInsideTheirOwnStep) {
   h->gameObject().SetActive(true);
   Step(2);
   EXPECT_EQ(h->trace, std::vector<std::string>{"before"}) << "not restarted on reactivation";
+}
+
+// Marks the frame's phases in its trace so waits can be placed against them.
+class Phases : public Component {
+ public:
+  std::vector<std::string>* trace = nullptr;
+  void OnUpdate() override { trace->push_back("update"); }
+  void OnLateUpdate() override { trace->push_back("late"); }
+};
+
+Routine EndOfFrameOnce(Host* h) {
+  co_await EndOfFrame();
+  h->trace.push_back("end-of-frame");
+}
+
+Routine UntilFlag(Host* h, const bool* flag) {
+  std::function<bool()> ready = [flag] { return *flag; };
+  co_await WaitUntil(ready);
+  h->trace.push_back("until");
+}
+
+TEST_F(RoutineTest, EachWaitResumesAtItsPointOfTheFrame) {
+  Host* h = NewHost();
+  h->gameObject().AddComponent<Phases>()->trace = &h->trace;
+  Step();
+  h->trace.clear();
+
+  // End of frame: after the late updates of the frame it was started in (here between frames, so
+  // the next one).
+  h->StartRoutine(EndOfFrameOnce(h));
+  Step();
+  EXPECT_EQ(h->trace, (std::vector<std::string>{"update", "late", "end-of-frame"}));
+
+  // Next frame keeps resuming at time scale 0.
+  h->trace.clear();
+  Time::SetTimeScale(0);
+  h->StartRoutine(Counts(h));
+  Step(2);
+  EXPECT_EQ(h->trace, (std::vector<std::string>{"tick", "update", "tick", "late", "update", "tick", "late"}));
+  h->StopAllRoutines();
+  Time::SetTimeScale(1);
+
+  // Until a predicate: the first frame it holds.
+  h->trace.clear();
+  bool flag = false;
+  h->StartRoutine(UntilFlag(h, &flag));
+  Step(2);
+  EXPECT_EQ(std::count(h->trace.begin(), h->trace.end(), "until"), 0);
+  flag = true;
+  Step();
+  EXPECT_EQ(h->trace.back(), "late");
+  EXPECT_EQ(std::count(h->trace.begin(), h->trace.end(), "until"), 1);
+}
+
+TEST_F(RoutineTest, DisablingTheComponentKeepsItsRoutinesAndDestroyEndsThem) {
+  Host* h = NewHost();
+  RoutineHandle r = h->StartRoutine(Counts(h));
+  h->SetEnabled(false);
+  Step(2);
+  EXPECT_EQ(h->trace.size(), 3u) << "only deactivating the object stops routines";
+  EXPECT_TRUE(r.Running());
+  world().Destroy(&h->gameObject());
+  Step(2);
+  EXPECT_FALSE(r.Running());
 }
 
 TEST_F(RoutineTest, StartingOnAnInactiveObjectWarnsAndDoesNothing) {
