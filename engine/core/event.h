@@ -1,6 +1,6 @@
 #pragma once
-// Multicast events. Add appends (duplicates allowed); Remove by (subscriber, operation) takes one
-// occurrence; Raise walks the handlers present when it starts, in subscription order, skipping
+// Multicast events. Add appends (duplicates allowed); Remove by (subscriber, operation) takes the
+// last-added occurrence; Raise walks the handlers present when it starts, in subscription order, skipping
 // those removed or whose subscriber was destroyed meanwhile. No allocation when raised.
 #include <array>
 #include <cstring>
@@ -95,11 +95,15 @@ class Event {
       if (!handlers_[i]->removed && handlers_[i]->key == key && handlers_[i]->owner == owner) return i;
     return handlers_.size();
   }
+  // The most recently added occurrence goes, as with the platform's multicast delegates.
   void RemoveKey(const KeyBytes& key, ObjectId owner) {
-    std::size_t i = Find(key, owner);
-    if (i == handlers_.size()) return;
-    handlers_[i]->removed = true;
-    Compact();
+    for (std::size_t i = handlers_.size(); i-- > 0;) {
+      Handler& h = *handlers_[i];
+      if (h.removed || h.key != key || h.owner != owner) continue;
+      h.removed = true;
+      Compact();
+      return;
+    }
   }
   void Compact() {
     if (raising_ > 0) return;

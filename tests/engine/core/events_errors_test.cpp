@@ -39,6 +39,26 @@ TEST_F(EventTest, DuplicatesAllowedRemoveTakesOneOccurrence) {
   EXPECT_FALSE(e.HasHandlers());
 }
 
+class Speaker : public Component {
+ public:
+  std::vector<std::string>* said = nullptr;
+  void Say() { said->push_back(gameObject().Name()); }
+};
+
+TEST_F(EventTest, RemoveTakesTheLastAddedOccurrence) {
+  std::vector<std::string> said;
+  auto* a = world().CreateObject("a")->AddComponent<Speaker>();
+  auto* b = world().CreateObject("b")->AddComponent<Speaker>();
+  a->said = b->said = &said;
+  Event<> e;
+  e.Add(a, &Speaker::Say);
+  e.Add(b, &Speaker::Say);
+  e.Add(a, &Speaker::Say);
+  e.Remove(a, &Speaker::Say);
+  e.Raise();
+  EXPECT_EQ(said, (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(EventTest, RaiseWalksASnapshotAndSkipsDestroyedSubscribers) {
   auto* a = world().CreateObject("a")->AddComponent<Listener>();
   auto* b = world().CreateObject("b")->AddComponent<Listener>();

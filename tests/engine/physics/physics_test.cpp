@@ -303,6 +303,12 @@ TEST_F(PhysicsTest, DeactivationClearsVelocityForPoolReuse) {
   StepSeconds(0.1);
   EXPECT_NEAR(bullet->transform().Position().x, 101, 0.05f);
   EXPECT_EQ(rb->velocity, Vec3(10, 0, 0));
+  // Given its velocity while still in the pool, then activated: the velocity holds.
+  bullet->SetActive(false);
+  rb->velocity = Vec3(0, 0, 10);
+  bullet->SetActive(true);
+  StepSeconds(0.1);
+  EXPECT_NEAR(bullet->transform().Position().z, 1, 0.05f);
 }
 
 std::vector<Vec3> RunScript() {
