@@ -1,0 +1,41 @@
+#include "engine/core/format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace engine::format {
+
+namespace {
+std::string NonFinite(double value) {
+  if (std::isnan(value)) return "NaN";
+  return value < 0 ? "-Infinity" : "Infinity";
+}
+}  // namespace
+
+std::string Int(std::int64_t value) {
+  return std::to_string(value);
+}
+
+std::string Fixed(double value, int decimals) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  decimals = std::clamp(decimals, 0, 9);
+  const double scale = std::pow(10.0, decimals);
+  // printf rounds exact halves to even; the game's labels round them away from zero.
+  double rounded = std::round(value * scale) / scale;
+  if (rounded == 0) rounded = 0;  // drops the sign of -0
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
+  return buf;
+}
+
+std::string Shortest(float value) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  if (value == 0) return "0";
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
+}
+
+}  // namespace engine::format
