@@ -10,26 +10,11 @@
 #include <new>
 #include <string>
 
+#include "alloc_counter.h"
 #include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-
-namespace {
-std::atomic<std::size_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -80,8 +65,17 @@ class BenchPanel : public Component {
 OUTPOST_REGISTER_COMPONENT(BenchEnemy);
 OUTPOST_REGISTER_COMPONENT(BenchPanel);
 
+// The benchmark's own content folder, removed when the program ends.
+struct BenchContentFolder {
+  std::string path;
+  ~BenchContentFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
 const std::string& ContentDir() {
-  static const std::string dir = [] {
+  static const BenchContentFolder folder{[] {
     auto d = std::filesystem::temp_directory_path() / ("outpost-bench-content-" + std::to_string(::getpid()));
     std::filesystem::create_directories(d / "templates");
     std::filesystem::create_directories(d / "scenes");
@@ -109,8 +103,8 @@ const std::string& ContentDir() {
     std::ofstream(d / "scenes/play.json") << R"({"scene": "Play", "buildIndex": 1, "objects": [
       {"instance": "templates/level.json"}, {"name": "Player", "position": [0, 0, -3]}]})";
     return d.string();
-  }();
-  return dir;
+  }()};
+  return folder.path;
 }
 
 // Reading the files, building the scene with its level and waking it, in a fresh world.
@@ -119,7 +113,7 @@ void BM_LoadPlaySceneWith50ObjectLevel(benchmark::State& state) {
   const std::string& dir = ContentDir();
   std::size_t allocations = 0, objects = 0;
   for (auto _ : state) {
-    std::size_t before = gAllocations.load();
+    std::size_t before = AllocationCount();
     World world;
     RegisterContentScenes(world, dir);
     if (!world.LoadSceneNow(1)) state.SkipWithError("the play scene did not load");
@@ -131,7 +125,7 @@ void BM_LoadPlaySceneWith50ObjectLevel(benchmark::State& state) {
       if (o->Name() != "Player") ++objects;
       for (SceneObject* c : o->Children()) stack.push_back(c);
     }
-    allocations = gAllocations.load() - before;
+    allocations = AllocationCount() - before;
   }
   state.counters["allocations"] = static_cast<double>(allocations);
   state.counters["levelObjects"] = static_cast<double>(objects);
@@ -150,9 +144,9 @@ void BM_InstantiateCachedLevelTemplate(benchmark::State& state) {
   }
   std::size_t allocations = 0;
   for (auto _ : state) {
-    std::size_t before = gAllocations.load();
+    std::size_t before = AllocationCount();
     SceneObject* copy = world.Instantiate(*level);
-    allocations = gAllocations.load() - before;
+    allocations = AllocationCount() - before;
     state.PauseTiming();
     world.Destroy(copy);
     state.ResumeTiming();

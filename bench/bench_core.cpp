@@ -6,25 +6,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "alloc_counter.h"
 #include "engine/core/event.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-
-namespace {
-std::atomic<std::size_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -61,13 +46,13 @@ struct Scene10k {
 void BM_FrameWith1000UpdatingOf10000Components(benchmark::State& state) {
   Scene10k s;
   for (int i = 0; i < 10; ++i) s.Frame();
-  std::size_t before = gAllocations.load();
+  std::size_t before = AllocationCount();
   std::int64_t frames = 0;
   for (auto _ : state) {
     s.Frame();
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) /
+  state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) /
                                        static_cast<double>(std::max<std::int64_t>(frames, 1));
 }
 BENCHMARK(BM_FrameWith1000UpdatingOf10000Components);
@@ -94,14 +79,14 @@ void BM_Resume10000Routines(benchmark::State& state) {
   for (int i = 0; i < 10000; ++i) host->StartRoutine(Forever());
   clock.Advance(1.0 / 60);
   world.RunFrame();
-  std::size_t before = gAllocations.load();
+  std::size_t before = AllocationCount();
   for (auto _ : state) {
     clock.Advance(1.0 / 60);
     world.RunFrame();
   }
   state.SetItemsProcessed(state.iterations() * 10000);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Resume10000Routines);
 
@@ -146,12 +131,12 @@ void BM_1000RaisesWith4Handlers(benchmark::State& state) {
   World world(&clock);
   Event<int> e;
   for (int i = 0; i < 4; ++i) e.Add(world.CreateObject("s")->AddComponent<Sub>(), &Sub::On);
-  std::size_t before = gAllocations.load();
+  std::size_t before = AllocationCount();
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) e.Raise(1);
   }
   state.counters["allocs_per_raise"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations() * 1000);
+      static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations() * 1000);
 }
 BENCHMARK(BM_1000RaisesWith4Handlers);
 

@@ -60,11 +60,6 @@ std::vector<E> KindsOf() {
 class FoundationContentTest : public testing_support::WorldTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/outpost-content-XXXXXX";
-    char* made = ::mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    root_ = made;
-    engine::DataFolder::SetPath(root_ + "/files");
     SaveAndLoad::ResetRunState();
     GunContainerDDOL::ResetRunState();
     SpecialWeaponDDOL::ResetRunState();
@@ -80,8 +75,6 @@ class FoundationContentTest : public testing_support::WorldTest {
         if (line.text.find(sign) != std::string::npos) ADD_FAILURE() << "warning logged: " << line.text;
     }
     WorldTest::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
   void Load(int buildIndex) {
     ASSERT_TRUE(world().LoadSceneNow(buildIndex)) << "scene " << buildIndex << " did not build";
@@ -162,8 +155,6 @@ class FoundationContentTest : public testing_support::WorldTest {
     copy->SetActive(true);
     used.push_back(copy);
   }
-
-  std::string root_;
 };
 
 TEST_F(FoundationContentTest, MapSceneLoadsAFreshRecordAndTheDesignedItems) {

@@ -15,20 +15,10 @@
 class FoundationTest : public testing_support::WorldTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/outpost-foundation-XXXXXX";
-    char* made = ::mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    root_ = made;
-    engine::DataFolder::SetPath(root_ + "/files");
     SaveAndLoad::ResetRunState();
     GunContainerDDOL::ResetRunState();
     SpecialWeaponDDOL::ResetRunState();
     TroopDDOL::ResetRunState();
-  }
-  void TearDown() override {
-    WorldTest::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
 
   // Registers a scene built by `build` and loads it at once.
@@ -43,6 +33,4 @@ class FoundationTest : public testing_support::WorldTest {
     ASSERT_TRUE(engine::WriteFileAtomic(SaveAndLoad::SavePath(), text));
   }
   std::string ReadSave() { return engine::ReadWholeFile(SaveAndLoad::SavePath()).value_or("<missing>"); }
-
-  std::string root_;
 };

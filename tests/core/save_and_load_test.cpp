@@ -61,11 +61,11 @@ class SaveAndLoadTest : public FoundationTest {
 };
 
 TEST_F(SaveAndLoadTest, SaveFileLiesBesideTheDataFolderWithoutSeparator) {
-  EXPECT_EQ(SaveAndLoad::SavePath(), root_ + "/filessaveAndLoad.Json");
+  EXPECT_EQ(SaveAndLoad::SavePath(), dataFolder.Root() + "/datasaveAndLoad.Json");
   SaveAndLoad* save = StartRun();
   save->Save();
-  EXPECT_TRUE(engine::FileExists(root_ + "/filessaveAndLoad.Json"));
-  EXPECT_FALSE(engine::FileExists(root_ + "/files/saveAndLoad.Json"));
+  EXPECT_TRUE(engine::FileExists(dataFolder.Root() + "/datasaveAndLoad.Json"));
+  EXPECT_FALSE(engine::FileExists(dataFolder.Root() + "/data/saveAndLoad.Json"));
 }
 
 TEST_F(SaveAndLoadTest, FreshPlayerGetsFirstRunValuesAndNoFileUntilSave) {

@@ -22,12 +22,6 @@
 class ServicesTest : public testing_support::WorldTest {
  public:
   void SetUp() override {
-    dataDir_ =
-        std::filesystem::temp_directory_path() /
-        ("outpost_services_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dataDir_);
-    engine::DataFolder::SetPath(dataDir_.string());
-    engine::Settings::Reload();
     engine::Settings::DeleteAll();
     AdMediationManager::adSdkStarted = false;
     AdsUtility::adsEnabled = true;
@@ -38,10 +32,6 @@ class ServicesTest : public testing_support::WorldTest {
     RemoteConfigController::ResetToCodeDefaults();
     analytics().script.writeEventFile = false;
     sdk().script.initLatency = 1;
-  }
-  void TearDown() override {
-    WorldTest::TearDown();
-    std::filesystem::remove_all(dataDir_);
   }
 
   engine::sdk::AdSdk& sdk() { return world().GetSystem<engine::sdk::AdSdk>(); }
@@ -107,6 +97,5 @@ class ServicesTest : public testing_support::WorldTest {
     return n;
   }
 
-  std::filesystem::path dataDir_;
   double startedAt_ = 0;
 };

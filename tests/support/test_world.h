@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
+#include "scratch_data_folder.h"
 
 namespace testing_support {
 
@@ -42,7 +43,7 @@ class TestWorld {
   engine::World world;
 };
 
-// Base fixture: a world and a capture; TearDown fails on unexpected errors.
+// Base fixture: a scratch data folder, a world and a capture; TearDown fails on unexpected errors.
 class WorldTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -56,6 +57,7 @@ class WorldTest : public ::testing::Test {
   void StepSeconds(double seconds) { tw.StepSeconds(seconds); }
   engine::World& world() { return tw.world; }
 
+  ScratchDataFolder dataFolder;
   engine::LogCapture log;
   TestWorld tw;
   bool expectErrors_ = false;

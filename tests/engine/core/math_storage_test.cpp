@@ -132,13 +132,8 @@ TEST_F(TransformTest, HierarchyWorldAndLocalViews) {
 
 class StorageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/outpost-storage-XXXXXX";
-    dir = mkdtemp(tmpl);
-    DataFolder::SetPath(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::string dir;
+  testing_support::ScratchDataFolder scratch;
+  const std::string dir = scratch.Path();
 };
 
 TEST_F(StorageTest, AtomicWriteReplacesAndAFailedWriteKeepsTheOldFile) {

@@ -8,27 +8,11 @@
 
 #include "engine/core/storage.h"
 #include "engine/sdk/ad_sdk.h"
+#include "scratch_data_folder.h"
 
 namespace sdk_test {
 
-class ScratchDataFolder {
- public:
-  ScratchDataFolder() {
-    char tmpl[] = "/tmp/outpost-sdk-XXXXXX";
-    path = mkdtemp(tmpl);
-    previous_ = engine::DataFolder::Path();
-    engine::DataFolder::SetPath(path);
-  }
-  ~ScratchDataFolder() {
-    engine::DataFolder::SetPath(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string path;
-
- private:
-  std::string previous_;
-};
+using ScratchDataFolder = testing_support::ScratchDataFolder;
 
 // Every notification of a full-screen format as "prefix:what[:detail]".
 class Journal {

@@ -1,0 +1,24 @@
+#include "scratch_data_folder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/core/storage.h"
+
+namespace testing_support {
+
+ScratchDataFolder::ScratchDataFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "outpost-test-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
+  root_ = pattern;
+  data_ = root_ + "/data";
+  engine::DataFolder::SetPath(data_);
+}
+
+ScratchDataFolder::~ScratchDataFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(root_, ec);
+}
+
+}  // namespace testing_support
