@@ -64,10 +64,8 @@ class Writer {
  private:
   void Walk(const SceneObject& o, std::unordered_set<std::uint64_t>& referenced) {
     order_.push_back(KeyOf(o.Id()));
-    inTree_.insert(KeyOf(o.Id()));
     for (const auto& c : o.Components()) {
       order_.push_back(KeyOf(c->Id()));
-      inTree_.insert(KeyOf(c->Id()));
       for (const auto& f : c->Type().fields)
         CollectRefs(*f.type, f.access(static_cast<Component*>(c.get())), referenced);
     }
@@ -199,7 +197,6 @@ class Writer {
   const SceneObject& root_;
   const ContentLibrary* lib_;
   std::vector<std::uint64_t> order_;
-  std::unordered_set<std::uint64_t> inTree_;
   std::unordered_map<std::uint64_t, std::string> ids_;
 };
 
