@@ -839,13 +839,9 @@ struct ContentLibrary::Impl {
     }
     Finish(fl);
     lib.templates_[file] = Ref<SceneObject>(root);
-    if (root) lib.templatePaths_[ContentLibraryKey(root)] = file;
+    if (root) lib.templatePaths_[root->Id().Key()] = file;
     if (!root && failedBefore && !missing) *failedBefore = true;
     return root;
-  }
-
-  static std::uint64_t ContentLibraryKey(const Object* o) {
-    return (std::uint64_t(o->Id().index) << 32) | o->Id().generation;
   }
 
   std::shared_ptr<engine::Asset> LoadAssetFile(const std::string& file, FileLoad* from,
@@ -1113,7 +1109,7 @@ std::vector<ContentError> ContentLibrary::CheckText(std::string_view text, const
 
 std::string ContentLibrary::PathOf(const SceneObject* templateRoot) const {
   if (!templateRoot) return {};
-  auto it = templatePaths_.find(Impl::ContentLibraryKey(templateRoot));
+  auto it = templatePaths_.find(templateRoot->Id().Key());
   if (it == templatePaths_.end()) return {};
   // Only while the cache still holds that very object.
   auto t = templates_.find(it->second);

@@ -13,14 +13,10 @@ namespace {
 
 using J = OrderedJson;
 
-std::uint64_t KeyOf(ObjectId id) {
-  return (std::uint64_t(id.index) << 32) | id.generation;
-}
-
 void CollectRefs(const FieldType& t, void* value, std::unordered_set<std::uint64_t>& out) {
   switch (t.kind) {
     case FieldKind::Ref:
-      if (ObjectId id = t.getRef(value); !id.IsNone()) out.insert(KeyOf(id));
+      if (ObjectId id = t.getRef(value); !id.IsNone()) out.insert(id.Key());
       return;
     case FieldKind::List:
       for (std::size_t i = 0, n = t.size(value); i < n; ++i) CollectRefs(*t.element, t.at(value, i), out);
@@ -63,9 +59,9 @@ class Writer {
 
  private:
   void Walk(const SceneObject& o, std::unordered_set<std::uint64_t>& referenced) {
-    order_.push_back(KeyOf(o.Id()));
+    order_.push_back(o.Id().Key());
     for (const auto& c : o.Components()) {
-      order_.push_back(KeyOf(c->Id()));
+      order_.push_back(c->Id().Key());
       for (const auto& f : c->Type().fields)
         CollectRefs(*f.type, f.access(static_cast<Component*>(c.get())), referenced);
     }
@@ -82,7 +78,7 @@ class Writer {
     ObjectId id = t.getRef(value);
     engine::Object* target = engine::Object::Find(id);
     if (!target) return nullptr;
-    if (auto it = ids_.find(KeyOf(id)); it != ids_.end()) return J{{"ref", "#" + it->second}};
+    if (auto it = ids_.find(id.Key()); it != ids_.end()) return J{{"ref", "#" + it->second}};
     if (lib_) {
       const SceneObject* o = dynamic_cast<SceneObject*>(target);
       if (!o)
@@ -160,7 +156,7 @@ class Writer {
   J Object(const SceneObject& o) {
     J j = J::object();
     j["name"] = o.Name();
-    if (auto it = ids_.find(KeyOf(o.Id())); it != ids_.end()) j["id"] = it->second;
+    if (auto it = ids_.find(o.Id().Key()); it != ids_.end()) j["id"] = it->second;
     if (o.Tag() != "Untagged") j["tag"] = o.Tag();
     if (o.Layer() != 0) j["layer"] = o.Layer();
     if (!o.ActiveSelf()) j["active"] = false;
@@ -176,7 +172,7 @@ class Writer {
       for (const auto& c : o.Components()) {
         J cj = J::object();
         cj["type"] = c->TypeName();
-        if (auto it = ids_.find(KeyOf(c->Id())); it != ids_.end()) cj["id"] = it->second;
+        if (auto it = ids_.find(c->Id().Key()); it != ids_.end()) cj["id"] = it->second;
         if (!c->Enabled()) cj["enabled"] = false;
         J fields = J::object();
         for (const auto& f : c->Type().fields)

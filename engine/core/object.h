@@ -20,6 +20,8 @@ struct ObjectId {
   std::uint32_t index = 0;
   std::uint32_t generation = 0;
   bool IsNone() const { return index == 0; }
+  // Index and generation in one number, for hash maps keyed by object.
+  std::uint64_t Key() const { return (std::uint64_t(index) << 32) | generation; }
   friend bool operator==(ObjectId, ObjectId) = default;
 };
 

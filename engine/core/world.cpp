@@ -49,7 +49,7 @@ bool World::HasCurrent() {
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
   auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
   SceneObject* o = obj.get();
-  objectIndex_[Key(o->Id())] = objects_.size();
+  objectIndex_[o->Id().Key()] = objects_.size();
   objects_.push_back(std::move(obj));
   if (parent) {
     o->isTemplate_ = parent->isTemplate_;
@@ -67,7 +67,7 @@ SceneObject* World::CreateTemplate(std::string name) {
   auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
   SceneObject* o = obj.get();
   o->isTemplate_ = true;
-  objectIndex_[Key(o->Id())] = objects_.size();
+  objectIndex_[o->Id().Key()] = objects_.size();
   objects_.push_back(std::move(obj));
   AttachRoot(*o, templateScene_);
   return o;
@@ -95,9 +95,9 @@ SceneObject* World::Clone(const SceneObject& original, SceneObject* parent,
                           std::unordered_map<std::uint64_t, Object*>& map) {
   auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, original.name_));
   SceneObject* o = obj.get();
-  objectIndex_[Key(o->Id())] = objects_.size();
+  objectIndex_[o->Id().Key()] = objects_.size();
   objects_.push_back(std::move(obj));
-  map[Key(original.Id())] = o;
+  map[original.Id().Key()] = o;
   o->tag_ = original.tag_;
   o->layer_ = original.layer_;
   o->activeSelf_ = original.activeSelf_;
@@ -117,7 +117,7 @@ SceneObject* World::Clone(const SceneObject& original, SceneObject* parent,
     copy->sequence_ = nextSequence_++;
     CopyFields(c->type_->fields, static_cast<Component*>(copy), static_cast<const Component*>(c.get()));
     o->components_.emplace_back(copy);
-    map[Key(c->Id())] = copy;
+    map[c->Id().Key()] = copy;
   }
   for (SceneObject* child : original.children_) Clone(*child, o, map);
   return o;
@@ -131,7 +131,7 @@ SceneObject* World::CloneRemapped(const SceneObject& original) {
   building_ = wasBuilding;
   // References into the original now point into the copy; others are kept.
   auto remap = [&](ObjectId id) -> Object* {
-    auto it = map.find(Key(id));
+    auto it = map.find(id.Key());
     return it == map.end() ? nullptr : it->second;
   };
   std::vector<SceneObject*> stack{copy};
@@ -279,13 +279,13 @@ void World::TearDown(SceneObject& root) {
   DetachFromParentOrScene(root);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     SceneObject* o = *it;
-    auto idx = objectIndex_.find(Key(o->Id()));
+    auto idx = objectIndex_.find(o->Id().Key());
     if (idx == objectIndex_.end()) continue;
     std::size_t i = idx->second;
     objectIndex_.erase(idx);
     if (i != objects_.size() - 1) {
       std::swap(objects_[i], objects_.back());
-      objectIndex_[Key(objects_[i]->Id())] = i;
+      objectIndex_[objects_[i]->Id().Key()] = i;
     }
     objects_.pop_back();
   }

@@ -260,7 +260,6 @@ class World {
   SceneObject* Clone(const SceneObject& original, SceneObject* parent,
                      std::unordered_map<std::uint64_t, Object*>& map);
   SceneObject* CloneRemapped(const SceneObject& original);
-  static std::uint64_t Key(ObjectId id) { return (std::uint64_t(id.index) << 32) | id.generation; }
 
   const Clock* clock_;
   std::unique_ptr<VirtualClock> ownClock_;
