@@ -453,7 +453,8 @@ void World::ReportError(const Component* component, const char* what, const char
 
 // ---------------------------------------------------------------- look-ups
 
-void World::VisitActive(const std::function<bool(Component*)>& visit) const {
+template <class F>
+void World::VisitActiveObjects(F&& visit) const {
   std::vector<SceneObject*> stack;
   for (const Scene* scene : {static_cast<const Scene*>(activeScene_.get()), &keptScene_}) {
     for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(*it);
@@ -461,43 +462,35 @@ void World::VisitActive(const std::function<bool(Component*)>& visit) const {
       SceneObject* o = stack.back();
       stack.pop_back();
       if (!o->activeInHierarchy_ || o->tornDown_) continue;
-      for (auto& c : o->components_)
-        if (!c->destroyed_ && visit(c.get())) return;
+      if (visit(o)) return;
       for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
     }
   }
 }
 
+void World::VisitActive(const std::function<bool(Component*)>& visit) const {
+  VisitActiveObjects([&](SceneObject* o) {
+    for (auto& c : o->components_)
+      if (!c->destroyed_ && visit(c.get())) return true;
+    return false;
+  });
+}
+
 SceneObject* World::FindObject(std::string_view name) const {
   SceneObject* found = nullptr;
-  std::vector<SceneObject*> stack;
-  for (const Scene* scene : {static_cast<const Scene*>(activeScene_.get()), &keptScene_}) {
-    for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(*it);
-    while (!stack.empty() && !found) {
-      SceneObject* o = stack.back();
-      stack.pop_back();
-      if (!o->activeInHierarchy_ || o->tornDown_) continue;
-      if (o->name_ == name) found = o;
-      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-    }
-    if (found) break;
-  }
+  VisitActiveObjects([&](SceneObject* o) {
+    if (o->name_ == name) found = o;
+    return found != nullptr;
+  });
   return found;
 }
 
 std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
-  std::vector<SceneObject*> stack;
-  for (const Scene* scene : {static_cast<const Scene*>(activeScene_.get()), &keptScene_}) {
-    for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(*it);
-    while (!stack.empty()) {
-      SceneObject* o = stack.back();
-      stack.pop_back();
-      if (!o->activeInHierarchy_ || o->tornDown_) continue;
-      if (o->tag_ == tag) out.push_back(o);
-      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-    }
-  }
+  VisitActiveObjects([&](SceneObject* o) {
+    if (o->tag_ == tag) out.push_back(o);
+    return false;
+  });
   return out;
 }
 

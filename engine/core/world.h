@@ -238,6 +238,10 @@ class World {
   void DisableComponent(Component& c);
   void AddToHooks(Component& c);
   void RemoveFromHooks(Component& c);
+  // Depth-first over the active objects of the loaded scene, then the kept ones; stops when
+  // `visit` returns true.
+  template <class F>
+  void VisitActiveObjects(F&& visit) const;
   void RunHook(Hook hook);
   void SortHooks(HookList& list);
   void CompactHooks(HookList& list);
