@@ -693,7 +693,8 @@ void World::RunFrame() {
   gCurrent = previous ? previous : this;
 }
 
-void World::SendPause(bool paused) {
+template <class F>
+void World::RunApplicationHook(const char* what, F&& hook) {
   std::vector<ObjectId> ids;
   for (auto& o : objects_)
     if (!o->isTemplate_ && !o->tornDown_)
@@ -701,19 +702,16 @@ void World::SendPause(bool paused) {
   for (ObjectId id : ids)
     if (auto* c = static_cast<Component*>(Object::Find(id));
         c && !c->destroyed_ && c->owner_->activeInHierarchy_)
-      Guard(c, "OnPause", [&] { c->OnPause(paused); });
+      Guard(c, what, [&] { hook(*c); });
+}
+
+void World::SendPause(bool paused) {
+  RunApplicationHook("OnPause", [paused](Component& c) { c.OnPause(paused); });
 }
 
 void World::Quit() {
   if (quit_) return;
-  std::vector<ObjectId> ids;
-  for (auto& o : objects_)
-    if (!o->isTemplate_ && !o->tornDown_)
-      for (auto& c : o->components_) ids.push_back(c->Id());
-  for (ObjectId id : ids)
-    if (auto* c = static_cast<Component*>(Object::Find(id));
-        c && !c->destroyed_ && c->owner_->activeInHierarchy_)
-      Guard(c, "OnQuit", [&] { c->OnQuit(); });
+  RunApplicationHook("OnQuit", [](Component& c) { c.OnQuit(); });
   quit_ = true;
   UnloadActiveScene();
   auto kept = keptScene_.roots_;

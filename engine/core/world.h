@@ -242,6 +242,10 @@ class World {
   // `visit` returns true.
   template <class F>
   void VisitActiveObjects(F&& visit) const;
+  // Runs an application hook on every component of a live, active object, by the components
+  // present when it starts.
+  template <class F>
+  void RunApplicationHook(const char* what, F&& hook);
   void RunHook(Hook hook);
   void SortHooks(HookList& list);
   void CompactHooks(HookList& list);
