@@ -34,20 +34,7 @@ SceneObject& SceneObject::Root() {
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active || tornDown_) return;
   activeSelf_ = active;
-  if (isTemplate_) return;
-  bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
-  if (world_.building_) {
-    // Nothing wakes while a scene is being built: the load wakes everything at its end.
-    world_.RefreshActive(*this, parentActive);
-    return;
-  }
-  bool nowActive = parentActive && active;
-  if (nowActive == activeInHierarchy_) return;
-  if (nowActive) {
-    world_.Activate(*this);
-  } else {
-    world_.Deactivate(*this);
-  }
+  world_.SyncActive(*this);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {
@@ -105,16 +92,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
                                   parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
                                   parentScale.z != 0 ? scale.z / parentScale.z : scale.z));
   }
-  if (!isTemplate_) {
-    bool parentActive = parent ? parent->activeInHierarchy_ : true;
-    bool nowActive = parentActive && activeSelf_;
-    if (nowActive != activeInHierarchy_) {
-      if (nowActive)
-        world_.Activate(*this);
-      else
-        world_.Deactivate(*this);
-    }
-  }
+  world_.SyncActive(*this);
 }
 
 Component* SceneObject::AddComponent(const ComponentType& type, Component* component) {

@@ -162,7 +162,7 @@ SceneObject* World::InstantiateTemplate(const SceneObject& original, std::string
 SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent) {
   SceneObject* copy = CloneRemapped(original);
   AttachCopy(*copy, parent);
-  ActivateCopy(*copy, parent);
+  SyncActive(*copy);
   return copy;
 }
 
@@ -173,7 +173,7 @@ SceneObject* World::Instantiate(const SceneObject& original, const Vec3& positio
   // Placed before it wakes, so wake code sees its real position.
   copy->transform_.SetPosition(position);
   copy->transform_.SetRotation(rotation);
-  ActivateCopy(*copy, parent);
+  SyncActive(*copy);
   return copy;
 }
 
@@ -193,17 +193,6 @@ void World::AttachCopy(SceneObject& copy, SceneObject* parent) {
     parent->children_.push_back(&copy);
   } else {
     AttachRoot(copy, *activeScene_);
-  }
-}
-
-void World::ActivateCopy(SceneObject& copy, SceneObject* parent) {
-  if (copy.isTemplate_) return;
-  bool parentActive = parent ? parent->activeInHierarchy_ : true;
-  if (!parentActive || !copy.activeSelf_) return;
-  if (building_) {
-    RefreshActive(copy, true);  // the scene load wakes it with the rest
-  } else {
-    Activate(copy);
   }
 }
 
@@ -296,6 +285,22 @@ void World::TearDown(SceneObject& root) {
 void World::RefreshActive(SceneObject& object, bool parentActive) {
   object.activeInHierarchy_ = parentActive && object.activeSelf_ && !object.isTemplate_;
   for (SceneObject* c : object.children_) RefreshActive(*c, object.activeInHierarchy_);
+}
+
+void World::SyncActive(SceneObject& object) {
+  if (object.isTemplate_) return;
+  const bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
+  if (building_) {
+    RefreshActive(object, parentActive);
+    return;
+  }
+  const bool nowActive = parentActive && object.activeSelf_;
+  if (nowActive == object.activeInHierarchy_) return;
+  if (nowActive) {
+    Activate(object);
+  } else {
+    Deactivate(object);
+  }
 }
 
 void World::Activate(SceneObject& root) {

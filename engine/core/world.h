@@ -233,6 +233,9 @@ class World {
   void Activate(SceneObject& root);    // object became active in hierarchy
   void Deactivate(SceneObject& root);  // object stopped being active in hierarchy
   void RefreshActive(SceneObject& object, bool parentActive);
+  // After the own flag or the parent changed: runs activation or deactivation as needed; while a
+  // scene is being built only the flags change, the load wakes everything at its end.
+  void SyncActive(SceneObject& object);
   void WakeAndEnable(Component& c);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
@@ -263,7 +266,6 @@ class World {
   void UnloadActiveScene();
   void DetachFromParentOrScene(SceneObject& object);
   void AttachCopy(SceneObject& copy, SceneObject* parent);
-  void ActivateCopy(SceneObject& copy, SceneObject* parent);
   void AttachRoot(SceneObject& object, Scene& scene);
   SceneObject* Clone(const SceneObject& original, SceneObject* parent,
                      std::unordered_map<std::uint64_t, Object*>& map);

@@ -135,6 +135,21 @@ TEST_F(LifecycleTest, SceneLoadCreatesAllBeforeWakingInExecutionOrder) {
   EXPECT_EQ(rec.calls[2], "late:Wake");
 }
 
+TEST_F(LifecycleTest, ReparentingWhileASceneIsBuiltWakesNothingEarly) {
+  world().RegisterScene(0, "test", [&](World& w) {
+    SceneObject* hidden = w.CreateObject("hidden");
+    hidden->SetActive(false);
+    SceneObject* moved = w.CreateObject("moved", hidden);
+    AddProbe(moved, "moved");
+    moved->SetParent(w.CreateObject("shown"));
+    EXPECT_TRUE(rec.calls.empty()) << "woke while the scene was still being built";
+    return true;
+  });
+  ASSERT_TRUE(world().LoadSceneNow(0));
+  EXPECT_TRUE(rec.Has("moved:Wake"));
+  EXPECT_TRUE(rec.Has("moved:Enable"));
+}
+
 TEST_F(LifecycleTest, IdleComponentsAreNotOnTheUpdateList) {
   EXPECT_FALSE(ComponentTypeOf<Idle>().hasUpdate);
   EXPECT_TRUE(ComponentTypeOf<Probe>().hasUpdate);
