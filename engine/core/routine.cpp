@@ -116,39 +116,34 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     Log::Warning("Routine not started: " + owner.Where() + " is inactive.");
     return {};
   }
-  auto rec = std::make_unique<RoutineRecord>();
-  rec->id = nextRoutineId_++;
-  rec->handle = routine.Release();
-  rec->handle.promise().id = rec->id;
-  rec->owner = owner.Id();
-  std::uint64_t id = rec->id;
-  RoutineRecord* r = rec.get();
-  routines_.emplace(id, std::move(rec));
+  RoutineRecord& r = AddRoutine(std::move(routine), owner.Id(), 0);
+  const std::uint64_t id = r.id;
   // First segment runs now.
-  if (!ResumeRoutine(*r)) FinishRoutine(id);
+  if (!ResumeRoutine(r)) FinishRoutine(id);
   return RoutineHandle(id);
 }
 
 void World::StartChild(Routine::Handle parent, Routine child, std::uint64_t& childId, bool& finished) {
   finished = true;
   if (!child.Valid()) return;
-  RoutineRecord* parentRec = FindRoutine(parent.promise().id);
+  const std::uint64_t parentId = parent.promise().id;
+  RoutineRecord* parentRec = FindRoutine(parentId);
+  RoutineRecord& r = AddRoutine(std::move(child), parentRec ? parentRec->owner : ObjectId{}, parentId);
+  childId = r.id;
+  finished = !ResumeRoutine(r);
+  if (finished) FinishRoutine(childId);
+}
+
+World::RoutineRecord& World::AddRoutine(Routine routine, ObjectId owner, std::uint64_t parent) {
   auto rec = std::make_unique<RoutineRecord>();
   rec->id = nextRoutineId_++;
-  rec->handle = child.Release();
+  rec->handle = routine.Release();
   rec->handle.promise().id = rec->id;
-  rec->owner = parentRec ? parentRec->owner : ObjectId{};
-  rec->isChild = true;
-  rec->parent = parent.promise().id;
-  childId = rec->id;
-  RoutineRecord* r = rec.get();
-  routines_.emplace(childId, std::move(rec));
-  if (!ResumeRoutine(*r)) {
-    FinishRoutine(childId);
-    finished = true;
-  } else {
-    finished = false;
-  }
+  rec->owner = owner;
+  rec->parent = parent;
+  RoutineRecord& r = *rec;
+  routines_.emplace(r.id, std::move(rec));
+  return r;
 }
 
 World::RoutineRecord* World::FindRoutine(std::uint64_t id) {
@@ -191,7 +186,7 @@ void World::FinishRoutine(std::uint64_t id) {
     r.killed = true;  // destroyed once its current step returns
     return;
   }
-  std::uint64_t parent = r.isChild ? r.parent : 0;
+  const std::uint64_t parent = r.parent;
   bool completed = r.handle && r.handle.done() && !r.killed;
   if (r.handle) r.handle.destroy();
   routines_.erase(it);

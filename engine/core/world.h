@@ -219,8 +219,7 @@ class World {
     ObjectId owner;
     bool running = false;  // inside resume
     bool killed = false;
-    bool isChild = false;
-    std::uint64_t parent = 0;
+    std::uint64_t parent = 0;  // the routine waiting on this one as its child, or 0
   };
   struct InvokeRecord {
     ObjectId owner;
@@ -259,6 +258,7 @@ class World {
   bool WaitSatisfied(const Routine::promise_type& p, bool endOfFrame) const;
   void FinishRoutine(std::uint64_t id);
   RoutineRecord* FindRoutine(std::uint64_t id);
+  RoutineRecord& AddRoutine(Routine routine, ObjectId owner, std::uint64_t parent);
   void StartChild(Routine::Handle parent, Routine child, std::uint64_t& childId, bool& finished);
   void ProcessDestroys();
   void TearDown(SceneObject& object);
