@@ -168,14 +168,12 @@ bool World::ResumeRoutine(RoutineRecord& r) {
   if (!owner || owner->destroyed_ || !owner->owner_->activeInHierarchy_) return false;
   r.running = true;
   Routine::Handle h = r.handle;
-  std::uint64_t id = r.id;
   h.promise().wait = WaitKind::None;
   h.resume();
-  // The record may have moved (routines started inside); find it again.
-  RoutineRecord* again = FindRoutine(id);
-  if (!again) return false;
-  again->running = false;
-  return !again->killed && !h.done();
+  // Records are held by pointer, and a stop from inside the step only marks a running record
+  // killed (FinishRoutine), so `r` is still the same live record here.
+  r.running = false;
+  return !r.killed && !h.done();
 }
 
 void World::FinishRoutine(std::uint64_t id) {
