@@ -93,6 +93,20 @@ std::string CheckPath(const std::string& path) {
   return {};
 }
 
+// The .json files anywhere under `dir`, relative to `root` with '/' separators, sorted so that
+// every run reads them in the same order.
+std::vector<std::string> JsonFilesUnder(const std::filesystem::path& dir, const std::string& root) {
+  std::error_code ec;
+  std::vector<std::string> files;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file(ec) && it->path().extension() == ".json")
+      files.push_back(std::filesystem::relative(it->path(), root, ec).generic_string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 }  // namespace
 
 struct ContentLibrary::Impl {
@@ -944,14 +958,7 @@ struct ContentLibrary::Impl {
     std::error_code ec;
     std::filesystem::path dir = std::filesystem::path(lib.root_) / "audio";
     if (!std::filesystem::is_directory(dir, ec)) return;
-    std::vector<std::string> files;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-      if (it->is_regular_file(ec) && it->path().extension() == ".json")
-        files.push_back(std::filesystem::relative(it->path(), lib.root_, ec).generic_string());
-    }
-    std::sort(files.begin(), files.end());
-    for (const auto& f : files) LoadClipText(f, nullptr);
+    for (const auto& f : JsonFilesUnder(dir, lib.root_)) LoadClipText(f, nullptr);
   }
 
   bool BuildSceneFile(const std::string& file, bool asTemplates, std::string_view* text) {
@@ -1140,12 +1147,7 @@ std::vector<ContentError> CheckContent(const std::string& root, int* filesChecke
     if (filesChecked) *filesChecked = 0;
     return errors;
   }
-  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_regular_file(ec) && it->path().extension() == ".json")
-      files.push_back(std::filesystem::relative(it->path(), root, ec).generic_string());
-  }
-  std::sort(files.begin(), files.end());
+  files = JsonFilesUnder(root, root);
   ContentLibrary::Impl impl(lib);
   std::map<std::int64_t, std::string> scenes;
   impl.Collect(&errors, [&] {
