@@ -316,7 +316,7 @@ struct ContentLibrary::Impl {
       case FieldKind::Int: {
         auto v = ReadInt(j, t.intMin, t.intMax);
         if (v) return t.setInt(value, *v);
-        if (j.is_number() && ReadNumber(j) && std::floor(*ReadNumber(j)) == *ReadNumber(j))
+        if (auto d = ReadNumber(j); d && std::floor(*d) == *d)
           return fl.Error(path, field,
                           "the value is out of range: it must lie between " + std::to_string(t.intMin) +
                               " and " + std::to_string(t.intMax) + ".");
