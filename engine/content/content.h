@@ -30,9 +30,6 @@ struct ContentError {
 // The content folder of the source tree (the program's default).
 std::string DefaultContentRoot();
 
-// What a content file holds, from its top-level key.
-enum class ContentKind { Unknown, Scene, Template, Asset, Clips };
-
 // The loaded content of one world: templates, assets and clips, cached by file so that a level's
 // enemies share one template however many scenes use it. Templates live as long as the world.
 class ContentLibrary : public System {
