@@ -46,11 +46,16 @@ bool World::HasCurrent() {
 
 // ---------------------------------------------------------------- objects
 
-SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+SceneObject* World::NewObject(std::string name) {
   auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
   SceneObject* o = obj.get();
   objectIndex_[o->Id().Key()] = objects_.size();
   objects_.push_back(std::move(obj));
+  return o;
+}
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+  SceneObject* o = NewObject(std::move(name));
   if (parent) {
     o->isTemplate_ = parent->isTemplate_;
     o->parent_ = parent;
@@ -64,11 +69,8 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject* World::CreateTemplate(std::string name) {
-  auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
-  SceneObject* o = obj.get();
+  SceneObject* o = NewObject(std::move(name));
   o->isTemplate_ = true;
-  objectIndex_[o->Id().Key()] = objects_.size();
-  objects_.push_back(std::move(obj));
   AttachRoot(*o, templateScene_);
   return o;
 }
@@ -93,10 +95,7 @@ void World::DetachFromParentOrScene(SceneObject& object) {
 
 SceneObject* World::Clone(const SceneObject& original, SceneObject* parent,
                           std::unordered_map<std::uint64_t, Object*>& map) {
-  auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, original.name_));
-  SceneObject* o = obj.get();
-  objectIndex_[o->Id().Key()] = objects_.size();
-  objects_.push_back(std::move(obj));
+  SceneObject* o = NewObject(original.name_);
   map[original.Id().Key()] = o;
   o->tag_ = original.tag_;
   o->layer_ = original.layer_;

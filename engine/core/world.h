@@ -264,6 +264,8 @@ class World {
   void TearDown(SceneObject& object);
   void PerformLoad(int buildIndex);
   void UnloadActiveScene();
+  // A new object owned by the world, in no scene and under no parent yet.
+  SceneObject* NewObject(std::string name);
   void DetachFromParentOrScene(SceneObject& object);
   void AttachCopy(SceneObject& copy, SceneObject* parent);
   void AttachRoot(SceneObject& object, Scene& scene);
