@@ -94,8 +94,9 @@ void World::DetachFromParentOrScene(SceneObject& object) {
 }
 
 SceneObject* World::Clone(const SceneObject& original, SceneObject* parent,
-                          std::unordered_map<std::uint64_t, Object*>& map) {
+                          std::unordered_map<std::uint64_t, Object*>& map, bool asTemplate) {
   SceneObject* o = NewObject(original.name_);
+  o->isTemplate_ = asTemplate;
   map[original.Id().Key()] = o;
   o->tag_ = original.tag_;
   o->layer_ = original.layer_;
@@ -118,15 +119,15 @@ SceneObject* World::Clone(const SceneObject& original, SceneObject* parent,
     o->components_.emplace_back(copy);
     map[c->Id().Key()] = copy;
   }
-  for (SceneObject* child : original.children_) Clone(*child, o, map);
+  for (SceneObject* child : original.children_) Clone(*child, o, map, asTemplate);
   return o;
 }
 
-SceneObject* World::CloneRemapped(const SceneObject& original) {
+SceneObject* World::CloneRemapped(const SceneObject& original, bool asTemplate) {
   std::unordered_map<std::uint64_t, Object*> map;
   bool wasBuilding = building_;
   building_ = true;
-  SceneObject* copy = Clone(original, nullptr, map);
+  SceneObject* copy = Clone(original, nullptr, map, asTemplate);
   building_ = wasBuilding;
   // References into the original now point into the copy; others are kept.
   auto remap = [&](ObjectId id) -> Object* {
@@ -144,22 +145,14 @@ SceneObject* World::CloneRemapped(const SceneObject& original) {
 }
 
 SceneObject* World::InstantiateTemplate(const SceneObject& original, std::string name) {
-  SceneObject* copy = CloneRemapped(original);
+  SceneObject* copy = CloneRemapped(original, true);
   copy->name_ = std::move(name);
-  std::vector<SceneObject*> all{copy};
-  while (!all.empty()) {
-    SceneObject* o = all.back();
-    all.pop_back();
-    o->isTemplate_ = true;
-    o->activeInHierarchy_ = false;
-    for (SceneObject* ch : o->children_) all.push_back(ch);
-  }
   AttachRoot(*copy, templateScene_);
   return copy;
 }
 
 SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent) {
-  SceneObject* copy = CloneRemapped(original);
+  SceneObject* copy = CloneRemapped(original, parent && parent->isTemplate_);
   AttachCopy(*copy, parent);
   SyncActive(*copy);
   return copy;
@@ -167,7 +160,7 @@ SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent
 
 SceneObject* World::Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
                                 SceneObject* parent) {
-  SceneObject* copy = CloneRemapped(original);
+  SceneObject* copy = CloneRemapped(original, parent && parent->isTemplate_);
   AttachCopy(*copy, parent);
   // Placed before it wakes, so wake code sees its real position.
   copy->transform_.SetPosition(position);
@@ -177,16 +170,6 @@ SceneObject* World::Instantiate(const SceneObject& original, const Vec3& positio
 }
 
 void World::AttachCopy(SceneObject& copy, SceneObject* parent) {
-  if (parent && parent->isTemplate_) {
-    // Copies into a template stay templates.
-    std::vector<SceneObject*> all{&copy};
-    while (!all.empty()) {
-      SceneObject* o = all.back();
-      all.pop_back();
-      o->isTemplate_ = true;
-      for (SceneObject* ch : o->children_) all.push_back(ch);
-    }
-  }
   if (parent) {
     copy.parent_ = parent;
     parent->children_.push_back(&copy);

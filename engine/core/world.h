@@ -269,9 +269,10 @@ class World {
   void DetachFromParentOrScene(SceneObject& object);
   void AttachCopy(SceneObject& copy, SceneObject* parent);
   void AttachRoot(SceneObject& object, Scene& scene);
+  // Copies made as templates (never active) belong to a template already or become one.
   SceneObject* Clone(const SceneObject& original, SceneObject* parent,
-                     std::unordered_map<std::uint64_t, Object*>& map);
-  SceneObject* CloneRemapped(const SceneObject& original);
+                     std::unordered_map<std::uint64_t, Object*>& map, bool asTemplate);
+  SceneObject* CloneRemapped(const SceneObject& original, bool asTemplate);
 
   const Clock* clock_;
   std::unique_ptr<VirtualClock> ownClock_;
