@@ -181,22 +181,23 @@ std::optional<double> ReadNumber(const OrderedJson& j) {
   return ReadNumberImpl(j);
 }
 
-std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+namespace {
+template <class J>
+std::optional<J> ParseImpl(std::string_view text, std::string* error) {
   try {
-    return Json::parse(text.begin(), text.end());
+    return J::parse(text.begin(), text.end());
   } catch (const std::exception& e) {
     if (error) *error = e.what();
     return std::nullopt;
   }
 }
+}  // namespace
 
+std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+  return ParseImpl<Json>(text, error);
+}
 std::optional<OrderedJson> ParseOrderedJson(std::string_view text, std::string* error) {
-  try {
-    return OrderedJson::parse(text.begin(), text.end());
-  } catch (const std::exception& e) {
-    if (error) *error = e.what();
-    return std::nullopt;
-  }
+  return ParseImpl<OrderedJson>(text, error);
 }
 
 // ---------------------------------------------------------------- settings
