@@ -24,12 +24,16 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+const FieldInfo* FindFieldIn(const std::vector<FieldInfo>& fields, std::string_view name) {
+  for (const auto& f : fields)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
 }  // namespace
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
-  for (const auto& f : fields)
-    if (f.name == fieldName) return &f;
-  return nullptr;
+  return FindFieldIn(fields, fieldName);
 }
 
 const OperationInfo* ComponentType::FindOperation(std::string_view opName) const {
@@ -39,9 +43,7 @@ const OperationInfo* ComponentType::FindOperation(std::string_view opName) const
 }
 
 const FieldInfo* AssetType::FindField(std::string_view fieldName) const {
-  for (const auto& f : fields)
-    if (f.name == fieldName) return &f;
-  return nullptr;
+  return FindFieldIn(fields, fieldName);
 }
 
 const ComponentType* TypeRegistry::FindComponent(std::string_view name) {
