@@ -1,6 +1,7 @@
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/world.h"
 
@@ -20,15 +21,16 @@ void SceneObject::SetLayer(int layer) {
 }
 
 bool SceneObject::IsKeptAcrossLoads() const {
-  const SceneObject* r = this;
-  while (r->parent_) r = r->parent_;
-  return r->scene_ == &world_.keptScene_;
+  return Root().scene_ == &world_.keptScene_;
 }
 
-SceneObject& SceneObject::Root() {
-  SceneObject* r = this;
+const SceneObject& SceneObject::Root() const {
+  const SceneObject* r = this;
   while (r->parent_) r = r->parent_;
   return *r;
+}
+SceneObject& SceneObject::Root() {
+  return const_cast<SceneObject&>(std::as_const(*this).Root());
 }
 
 void SceneObject::SetActive(bool active) {
@@ -71,12 +73,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   Vec3 pos = transform_.Position();
   Quat rot = transform_.Rotation();
   Vec3 scale = transform_.LossyScale();
-  Scene* scene = nullptr;
-  if (!parent) {
-    const SceneObject* r = this;
-    while (r->parent_) r = r->parent_;
-    scene = r->scene_;
-  }
+  Scene* scene = parent ? nullptr : Root().scene_;
   world_.DetachFromParentOrScene(*this);
   if (parent) {
     parent_ = parent;

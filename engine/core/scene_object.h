@@ -44,6 +44,7 @@ class SceneObject final : public Object {
   // Hierarchy.
   SceneObject* Parent() const { return parent_; }
   SceneObject& Root();
+  const SceneObject& Root() const;
   std::size_t ChildCount() const { return children_.size(); }
   SceneObject* Child(std::size_t index) const {
     return index < children_.size() ? children_[index] : nullptr;
