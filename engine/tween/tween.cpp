@@ -176,9 +176,8 @@ Tween Tween::OnComplete(std::function<void()> callback) {
   return *this;
 }
 bool Tween::IsActive() const {
-  auto* d = Lookup(id_);
-  return d && !d->dead && (d->target.IsNone() || Object::Find(d->target)) &&
-         (d->bound.IsNone() || Object::Find(d->bound));
+  auto* d = Lookup(id_);  // never a dead one
+  return d && CurrentSystem()->Alive(*d);
 }
 void Tween::Kill(bool complete) {
   if (auto* d = Lookup(id_)) CurrentSystem()->Kill(*d, complete);
