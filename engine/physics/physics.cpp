@@ -44,6 +44,10 @@ float DampingFor(float drag, float dt) {
   return math::Clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
 }
 
+bool InMask(std::uint32_t mask, const Collider& c) {
+  return (mask >> (c.gameObject().Layer() & 31)) & 1u;
+}
+
 bool SameTransform(const btTransform& a, const btTransform& b) {
   return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
 }
@@ -562,6 +566,16 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
                             static_cast<const btCollisionObject*>(p1->m_clientObject));
 }
 
+// A query's broadphase test: a live collider on a layer in the mask, or a body with parts (each
+// part's layer is checked on the hit itself).
+bool QueryMayHit(std::uint32_t mask, btBroadphaseProxy* proxy) {
+  auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (PhysicsCollider* c = Physics::Impl::ColliderObject(o))
+    return c->component && InMask(mask, *c->component);
+  PhysicsBody* b = Physics::Impl::BodyObject(o);
+  return b && b->component && !b->children.empty();
+}
+
 // Nearest hit, filtered per collider (a compound body's parts can sit on different layers).
 struct RayCallback final : btCollisionWorld::RayResultCallback {
   RayCallback(std::uint32_t mask) : mask(mask) {}
@@ -569,17 +583,11 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
   PhysicsCollider* best = nullptr;
   btVector3 normal;
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (PhysicsCollider* c = Physics::Impl::ColliderObject(o))
-      return c->component && ((mask >> (c->component->gameObject().Layer() & 31)) & 1u);
-    PhysicsBody* b = Physics::Impl::BodyObject(o);
-    return b && b->component && !b->children.empty();
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMayHit(mask, proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     PhysicsCollider* c = Physics::Impl::ColliderAt(r.m_collisionObject, index);
-    if (!c || !((mask >> (c->component->gameObject().Layer() & 31)) & 1u)) return m_closestHitFraction;
+    if (!c || !InMask(mask, *c->component)) return m_closestHitFraction;
     if (r.m_hitFraction <= 0) return m_closestHitFraction;  // the origin is inside this collider
     if (r.m_hitFraction >= m_closestHitFraction && best) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
@@ -600,13 +608,7 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* probe;
   std::vector<Collider*>& out;
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (PhysicsCollider* c = Physics::Impl::ColliderObject(o))
-      return c->component && ((mask >> (c->component->gameObject().Layer() & 31)) & 1u);
-    PhysicsBody* b = Physics::Impl::BodyObject(o);
-    return b && b->component && !b->children.empty();
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMayHit(mask, proxy); }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
     if (cp.getDistance() > 0) return 0;
@@ -614,7 +616,7 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
     PhysicsCollider* c = Physics::Impl::ColliderAt(other, probeFirst ? index1 : index0);
     if (!c || c->stamp == stamp) return 0;
-    if (!((mask >> (c->component->gameObject().Layer() & 31)) & 1u)) return 0;
+    if (!InMask(mask, *c->component)) return 0;
     c->stamp = stamp;
     out.push_back(c->component);
     return 0;
