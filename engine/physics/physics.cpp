@@ -332,11 +332,11 @@ struct Physics::Impl {
     b.massApplied = rb.mass;
   }
 
-  void PlaceBody(PhysicsBody& b) {
-    const Transform& t = b.component->transform();
-    b.lastPos = t.Position();
-    b.lastRot = t.Rotation();
-    btTransform w(ToBt(b.lastRot), ToBt(b.lastPos));
+  // Teleports the body: no interpolation from where it was.
+  static void PlaceBody(PhysicsBody& b, const Vec3& p, const Quat& q) {
+    b.lastPos = p;
+    b.lastRot = q;
+    btTransform w(ToBt(q), ToBt(p));
     b.body->setWorldTransform(w);
     b.body->setInterpolationWorldTransform(w);
   }
@@ -367,7 +367,8 @@ struct Physics::Impl {
     if (b.compound) compoundGraveyard.push_back(std::move(b.compound));
     b.compound = std::move(compound);
     ApplyMassAndMode(b);
-    PlaceBody(b);
+    const Transform& t = b.component->transform();
+    PlaceBody(b, t.Position(), t.Rotation());
     dyn.addRigidBody(b.body.get());
     b.inWorld = true;
     b.dirty = false;
@@ -444,13 +445,7 @@ struct Physics::Impl {
       Vec3 p = t.Position();
       Quat q = t.Rotation();
       bool moved = p != b.lastPos || q != b.lastRot;
-      if (moved) {
-        b.lastPos = p;
-        b.lastRot = q;
-        btTransform w(ToBt(q), ToBt(p));
-        body.setWorldTransform(w);
-        body.setInterpolationWorldTransform(w);
-      }
+      if (moved) PlaceBody(b, p, q);
       bool childMoved = false;
       for (std::size_t i = 0; i < b.children.size(); ++i) {
         btTransform local = ChildLocal(b, *b.children[i]->component);
