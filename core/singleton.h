@@ -25,6 +25,18 @@ T* FindFirstLive(const engine::World& world) {
   return found;
 }
 
+// For objects kept for the whole run, one copy per run: the first copy to wake keeps its scene
+// object across loads and returns true; a later copy destroys its own object and returns false.
+inline bool KeepFirstCopy(engine::Component& self, bool& isCreated) {
+  if (isCreated) {
+    self.world().Destroy(&self.gameObject());
+    return false;
+  }
+  isCreated = true;
+  self.world().KeepAcrossLoads(&self.gameObject());
+  return true;
+}
+
 template <class T>
 class Singleton : public engine::Component {
  public:
