@@ -2,34 +2,28 @@
 
 #include <algorithm>
 
+#include "core/pooled_copies.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace {
-
-using List = std::vector<engine::Ref<engine::SceneObject>>;
 
 // A pool set to grow by 0 still grows by one, so a request never reads past the list.
 int GrowthOf(int amount) {
   return std::max(1, amount);
 }
 
-void Grow(engine::Component& pool, List& list, const engine::Ref<engine::SceneObject>& audioTemplate,
+void Grow(engine::Component& pool, PooledList& list, const engine::Ref<engine::SceneObject>& audioTemplate,
           int amount, const char* poolName) {
   engine::SceneObject* original = audioTemplate.Get();
   if (!original) {
     engine::Log::Warning(std::string(poolName) + ": no audio template; no copies made.");
     return;
   }
-  for (int i = 0; i < amount; ++i) {
-    engine::SceneObject* copy = pool.world().Instantiate(*original);
-    copy->SetParent(&pool.gameObject(), true);
-    copy->SetActive(false);
-    list.push_back(copy);
-  }
+  AddPooledCopies(pool.world(), *original, &pool.gameObject(), amount, list);
 }
 
-engine::SceneObject* Take(engine::Component& pool, List& list,
+engine::SceneObject* Take(engine::Component& pool, PooledList& list,
                           const engine::Ref<engine::SceneObject>& audioTemplate, int amount,
                           const char* poolName) {
   for (const auto& ref : list)

@@ -1,5 +1,6 @@
 #include "core/bullet_pooling.h"
 
+#include "core/pooled_copies.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -42,11 +43,7 @@ void BulletPooling::GetPoolInitiate(int kind) {
                          "; no copies made.");
     return;
   }
-  for (int i = 0; i < slot.size; ++i) {
-    engine::SceneObject* copy = world().Instantiate(*original);
-    copy->SetActive(false);
-    slot.list->push_back(copy);
-  }
+  AddPooledCopies(world(), *original, nullptr, slot.size, *slot.list);
 }
 
 engine::SceneObject* BulletPooling::GetPooledBullet(EnumforPlayerBullet::ObjectList kind) {

@@ -1,27 +1,15 @@
 #include "core/ddol_containers.h"
 
-#include "engine/core/scene_object.h"
-#include "engine/core/world.h"
-
-namespace {
-void KeepFirst(engine::Component& self, bool& isCreated) {
-  if (isCreated) {
-    self.world().Destroy(&self.gameObject());
-    return;
-  }
-  isCreated = true;
-  self.world().KeepAcrossLoads(&self.gameObject());
-}
-}  // namespace
+#include "core/singleton.h"
 
 void GunContainerDDOL::OnWake() {
-  KeepFirst(*this, isCreated);
+  KeepFirstCopy(*this, isCreated);
 }
 void SpecialWeaponDDOL::OnWake() {
-  KeepFirst(*this, isCreated);
+  KeepFirstCopy(*this, isCreated);
 }
 void TroopDDOL::OnWake() {
-  KeepFirst(*this, isCreated);
+  KeepFirstCopy(*this, isCreated);
 }
 
 OUTPOST_REGISTER_COMPONENT(GunContainerDDOL);

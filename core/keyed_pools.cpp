@@ -8,14 +8,8 @@ namespace {
 // Copies made when the pool fills are children of the pool, placed where the template is.
 void Fill(engine::Component& pool, PooledList& list, const engine::Ref<engine::SceneObject>& objectTemplate,
           int amount) {
-  engine::SceneObject* original = objectTemplate.Get();
-  if (!original) return;
-  for (int i = 0; i < amount; ++i) {
-    engine::SceneObject* copy = pool.world().Instantiate(*original);
-    copy->SetParent(&pool.gameObject(), true);
-    copy->SetActive(false);
-    list.push_back(copy);
-  }
+  if (engine::SceneObject* original = objectTemplate.Get())
+    AddPooledCopies(pool.world(), *original, &pool.gameObject(), amount, list);
 }
 
 template <class Kind, class Info, class TemplateOf>

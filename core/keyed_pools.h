@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "core/pool_kinds.h"
+#include "core/pooled_copies.h"
 #include "core/singleton.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
-
-using PooledList = std::vector<engine::Ref<engine::SceneObject>>;
 
 class EffectPool : public Singleton<EffectPool> {
  public:

@@ -55,11 +55,7 @@ class PersistentSingleton : public engine::Component {
   }
 
  protected:
-  static T* Live() {
-    T* t = instance.Get();
-    if (!t || t->gameObject().IsDestroyRequested()) return nullptr;
-    return t;
-  }
+  static T* Live() { return IfLive(instance.Get()); }
   static inline engine::Ref<T> instance;
 
  private:

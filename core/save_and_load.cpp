@@ -16,12 +16,7 @@ void SaveAndLoad::OnWake() {
   // Every copy resets the clocks, so each load of a scene with a copy runs at time scale 1.
   engine::Time::SetTimeScale(1);
   engine::Time::SetTargetFrameRate(60);
-  if (isCreated) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  isCreated = true;
-  world().KeepAcrossLoads(&gameObject());
+  if (!KeepFirstCopy(*this, isCreated)) return;
   Load();
 }
 

@@ -10,19 +10,35 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 
-// The first active T in the loaded scenes that is not already on its way out. A copy that
-// destroyed its own object in its wake stays findable until the end of the frame; handing it out
-// would give the caller a record or pool that is gone a moment later.
+// `t`, unless it is none or already on its way out. A copy that destroyed its own object in its
+// wake stays findable until the end of the frame; handing it out would give the caller a record or
+// pool that is gone a moment later.
+template <class T>
+T* IfLive(T* t) {
+  return t && !t->gameObject().IsDestroyRequested() ? t : nullptr;
+}
+
+// The first active T in the loaded scenes that is live.
 template <class T>
 T* FindFirstLive(const engine::World& world) {
   T* found = nullptr;
   world.VisitActive([&](engine::Component* c) {
-    auto* t = dynamic_cast<T*>(c);
-    if (!t || t->gameObject().IsDestroyRequested()) return false;
-    found = t;
-    return true;
+    found = IfLive(dynamic_cast<T*>(c));
+    return found != nullptr;
   });
   return found;
+}
+
+// For objects kept for the whole run, one copy per run: the first copy to wake keeps its scene
+// object across loads and returns true; a later copy destroys its own object and returns false.
+inline bool KeepFirstCopy(engine::Component& self, bool& isCreated) {
+  if (isCreated) {
+    self.world().Destroy(&self.gameObject());
+    return false;
+  }
+  isCreated = true;
+  self.world().KeepAcrossLoads(&self.gameObject());
+  return true;
 }
 
 template <class T>
@@ -51,10 +67,6 @@ class Singleton : public engine::Component {
 
  private:
   // A registered object that is destroyed (or being destroyed) counts as none.
-  static T* Live() {
-    T* t = m_Instance.Get();
-    if (!t || t->gameObject().IsDestroyRequested()) return nullptr;
-    return t;
-  }
+  static T* Live() { return IfLive(m_Instance.Get()); }
   static inline engine::Ref<T> m_Instance;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// Notifications about ad state raised by the ads manager, for whoever wants to follow it. Each
-// notifier raises its event only when the event has handlers.
+// Notifications about ad state raised by the ads manager, for whoever wants to follow it. An event
+// without handlers is raised to no one.
 #include "engine/core/event.h"
 
 class AdsEventManager {
@@ -17,27 +17,15 @@ class AdsEventManager {
   static inline engine::Event<> OnRewardedAdsNotReadyCauseNoInternet;
   static inline engine::Event<> OnRewardedAdsNotReadyCauseLoading;
 
-  static void NotifyEventBannerResized(float height) { RaiseIfHandled(OnBannerResized, height); }
-  static void NotifyEventAppOpenAdReadyToShow() { RaiseIfHandled(OnAppOpenAdReadyToShow); }
-  static void NotifyEventAppOpenAdClosed() { RaiseIfHandled(OnAppOpenAdClosed); }
-  static void NotifyEventInterstitialAdRecordImpression() {
-    RaiseIfHandled(OnInterstitialAdRecordImpression);
-  }
-  static void NotifyEventRewardedAdRecordImpression() { RaiseIfHandled(OnRewardedAdRecordImpression); }
-  static void NotifyEventRewardedAdSucceeded() { RaiseIfHandled(OnRewardedAdRewardedAdSucceeded); }
-  static void NotifyEventRewardedAdStateChanged(bool ready) {
-    RaiseIfHandled(OnRewardedAdStateChanged, ready);
-  }
+  static void NotifyEventBannerResized(float height) { OnBannerResized.Raise(height); }
+  static void NotifyEventAppOpenAdReadyToShow() { OnAppOpenAdReadyToShow.Raise(); }
+  static void NotifyEventAppOpenAdClosed() { OnAppOpenAdClosed.Raise(); }
+  static void NotifyEventInterstitialAdRecordImpression() { OnInterstitialAdRecordImpression.Raise(); }
+  static void NotifyEventRewardedAdRecordImpression() { OnRewardedAdRecordImpression.Raise(); }
+  static void NotifyEventRewardedAdSucceeded() { OnRewardedAdRewardedAdSucceeded.Raise(); }
+  static void NotifyEventRewardedAdStateChanged(bool ready) { OnRewardedAdStateChanged.Raise(ready); }
   static void NotifyEventRewardedAdsNotReadyCauseInternetNotReachable() {
-    RaiseIfHandled(OnRewardedAdsNotReadyCauseNoInternet);
+    OnRewardedAdsNotReadyCauseNoInternet.Raise();
   }
-  static void NotifyEventRewardedAdsNotReadyCauseLoading() {
-    RaiseIfHandled(OnRewardedAdsNotReadyCauseLoading);
-  }
-
- private:
-  template <class... Args, class... Values>
-  static void RaiseIfHandled(engine::Event<Args...>& event, Values... values) {
-    if (event.HasHandlers()) event.Raise(values...);
-  }
+  static void NotifyEventRewardedAdsNotReadyCauseLoading() { OnRewardedAdsNotReadyCauseLoading.Raise(); }
 };

@@ -45,19 +45,11 @@ bool AdsUtility::ShowAppOpenAds() {
 }
 
 void AdsUtility::SetBannerVisibility(bool flag) {
-  AdMediationManager& manager = Manager();
-  manager.isShowingBanner = flag && adsEnabled;
-  manager.UpdateBannerAdVisibility();
+  Manager().SetBannerAdVisibility(flag && adsEnabled);
 }
 
 void AdsUtility::SetRemovedAds(bool flag) {
-  AdMediationManager& manager = Manager();
-  if (flag == manager.removedAds) return;
-  manager.removedAds = flag;
-  if (flag) {
-    manager.isShowingBanner = false;
-    manager.UpdateBannerAdVisibility();
-  }
+  Manager().SetRemovedAds(flag);
 }
 
 bool AdsUtility::IsRewardedAdsReady() {
@@ -77,9 +69,7 @@ void AdsUtility::UnlockAppOpenAds() {
 }
 
 float AdsUtility::GetBannerHeightInPixels(bool& bannerSizeReady) {
-  float height = Manager().bannerHeight;
-  bannerSizeReady = height > 0;
-  return height;
+  return Manager().GetBannerHeightInPixels(bannerSizeReady);
 }
 
 bool AdsUtility::IsGDPRRegion() {

@@ -31,7 +31,7 @@ void AnalyticsController::OnWake() {
       return;
     }
     controller->analyticsIsReady = true;
-    if (controller->OnAnalyticsReady.HasHandlers()) controller->OnAnalyticsReady.Raise();
+    controller->OnAnalyticsReady.Raise();
   });
 }
 

@@ -1,6 +1,7 @@
 #include "services/services_bootstrap.h"
 
 #include "core/save_and_load.h"
+#include "core/singleton.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -56,12 +57,7 @@ void ServicesBootstrap::OnWake() {
     engine::Log::Error("ServicesBootstrap: no save component in the scene; this start is not counted.");
   }
 
-  if (isCreated) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  isCreated = true;
-  world().KeepAcrossLoads(&gameObject());
+  if (!KeepFirstCopy(*this, isCreated)) return;
 
   AnalyticsController* analytics = AnalyticsController::Instance();
   if (analytics->analyticsIsReady) {

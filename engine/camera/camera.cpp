@@ -109,7 +109,9 @@ void CameraBrain::Tick(float dt) {
   VirtualCamera* live = world().GetSystem<CameraSystem>().Pick();
   Transform& t = transform();
   Camera* cam = gameObject().GetComponent<Camera>();
-  if (live != live_.Get() || (live && !hasLive_)) {
+  // hasLive_ remembers that there was a live camera even after it was destroyed: a switch from it
+  // still blends, a first pick cuts.
+  if (live != live_.Get()) {
     if (live && hasLive_ && defaultBlend > 0) {
       blending_ = true;
       blendTime_ = defaultBlend;

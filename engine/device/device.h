@@ -15,7 +15,7 @@ using UtcTime = std::chrono::system_clock::time_point;
 inline constexpr UtcTime kEarliestUtcTime = UtcTime::min();
 // now - then in seconds, safe with kEarliestUtcTime on either side.
 double SecondsBetween(UtcTime then, UtcTime now);
-// "2024-05-01 13:45:07Z"; kEarliestUtcTime reads as "never".
+// "2024-05-01T13:45:07Z"; kEarliestUtcTime reads as "never".
 std::string FormatUtc(UtcTime time);
 
 class Device {

@@ -1,5 +1,7 @@
 #include "engine/effects/effects.h"
 
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/world.h"
@@ -29,9 +31,17 @@ void ParticleSystem::OnDisable() {
   playing_ = false;
 }
 
+namespace {
+// Looked up by string_view without building a string (called on every by-name get and set).
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+}  // namespace
+
 int Material::PropertyToId(std::string_view property) {
-  static std::unordered_map<std::string, int> ids;
-  auto it = ids.find(std::string(property));
+  static std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids;
+  auto it = ids.find(property);
   if (it != ids.end()) return it->second;
   int id = static_cast<int>(ids.size()) + 1;
   ids.emplace(std::string(property), id);

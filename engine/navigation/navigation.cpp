@@ -25,6 +25,17 @@ constexpr int kMaxCorners = 128;
 const float kPlaceExtents[3] = {2, 4, 2};
 const float kFarExtents[3] = {50, 50, 50};
 constexpr float kArrivalSlack = 0.01f;
+
+Vec3 ToVec(const float* p) {
+  return Vec3(p[0], p[1], p[2]);
+}
+
+// Length of a path given as `n` corner points, three floats each.
+float PathLengthOf(const float* corners, int n) {
+  float length = 0;
+  for (int i = 1; i < n; ++i) length += glm::distance(ToVec(corners + 3 * i), ToVec(corners + 3 * i - 3));
+  return length;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- NavMesh
@@ -173,7 +184,7 @@ bool NavMesh::SamplePosition(const Vec3& point, float maxDistance, Vec3& out) co
   float p[3];
   impl_->query->findNearestPoly(&point.x, ext, &impl_->filter, &ref, p);
   if (!ref) return false;
-  out = Vec3(p[0], p[1], p[2]);
+  out = ToVec(p);
   return true;
 }
 
@@ -191,15 +202,11 @@ float NavMesh::PathLength(const Vec3& from, const Vec3& to, std::vector<Vec3>* c
   float straight[kMaxCorners * 3];
   int n = 0;
   impl_->query->findStraightPath(pa, end, path, npath, straight, nullptr, nullptr, &n, kMaxCorners);
-  float length = 0;
-  if (corners) corners->clear();
-  for (int i = 0; i < n; ++i) {
-    Vec3 c(straight[3 * i], straight[3 * i + 1], straight[3 * i + 2]);
-    if (corners) corners->push_back(c);
-    if (i > 0)
-      length += glm::distance(c, Vec3(straight[3 * i - 3], straight[3 * i - 2], straight[3 * i - 1]));
+  if (corners) {
+    corners->clear();
+    for (int i = 0; i < n; ++i) corners->push_back(ToVec(straight + 3 * i));
   }
-  return length;
+  return PathLengthOf(straight, n);
 }
 
 // ---------------------------------------------------------------- Navigation
@@ -374,7 +381,7 @@ void Navigation::Place(AgentState& s) {
     return;
   }
   s.applying = true;
-  a.transform().SetPosition(Vec3(p[0], p[1], p[2]));
+  a.transform().SetPosition(ToVec(p));
   s.applying = false;
   s.requested = Vec3(std::numeric_limits<float>::quiet_NaN());
   if (a.hasDestination_) Request(s);
@@ -388,7 +395,7 @@ void Navigation::Request(AgentState& s) {
   if (!mesh_->impl().Nearest(a.destination_, ref, p, true)) return;
   crowd_->crowd->requestMoveTarget(s.index, ref, p);
   s.requested = a.destination_;
-  s.target = Vec3(p[0], p[1], p[2]);
+  s.target = ToVec(p);
   s.arrived = false;
 }
 
@@ -399,17 +406,13 @@ float Navigation::Remaining(const AgentState& s) const {
   const dtCrowdAgent* ag = crowd_->crowd->getAgent(s.index);
   // Arrived, or the path is still being searched: the straight distance to the target point.
   if (s.arrived || ag->targetState != DT_CROWDAGENT_TARGET_VALID)
-    return glm::distance(Vec3(ag->npos[0], ag->npos[1], ag->npos[2]), s.target);
+    return glm::distance(ToVec(ag->npos), s.target);
   const dtPathCorridor& corridor = ag->corridor;
   float straight[kMaxCorners * 3];
   int n = 0;
   mesh_->impl().query->findStraightPath(ag->npos, corridor.getTarget(), corridor.getPath(),
                                         corridor.getPathCount(), straight, nullptr, nullptr, &n, kMaxCorners);
-  float length = 0;
-  for (int i = 1; i < n; ++i)
-    length += glm::distance(Vec3(straight[3 * i], straight[3 * i + 1], straight[3 * i + 2]),
-                            Vec3(straight[3 * i - 3], straight[3 * i - 2], straight[3 * i - 1]));
-  return length;
+  return PathLengthOf(straight, n);
 }
 
 void Navigation::AfterUpdates() {
@@ -448,7 +451,7 @@ void Navigation::Step(float dt) {
     }
     Transform& t = a.transform();
     s.applying = true;
-    t.SetPosition(Vec3(ag->npos[0], ag->npos[1], ag->npos[2]));
+    t.SetPosition(ToVec(ag->npos));
     Vec3 v(ag->vel[0], 0, ag->vel[2]);
     if (glm::length(v) > 0.05f) {
       Quat want = math::LookRotation(v, math::kUp);
@@ -525,7 +528,7 @@ bool NavAgent::IsOnNavMesh() const {
 Vec3 NavAgent::Velocity() const {
   if (!state_ || state_->index < 0 || !nav_->crowd_) return Vec3(0);
   const dtCrowdAgent* ag = nav_->crowd_->crowd->getAgent(state_->index);
-  return Vec3(ag->vel[0], ag->vel[1], ag->vel[2]);
+  return ToVec(ag->vel);
 }
 
 OUTPOST_REGISTER_COMPONENT(NavAgent);

@@ -44,6 +44,10 @@ float DampingFor(float drag, float dt) {
   return math::Clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
 }
 
+bool InMask(std::uint32_t mask, const Collider& c) {
+  return (mask >> (c.gameObject().Layer() & 31)) & 1u;
+}
+
 bool SameTransform(const btTransform& a, const btTransform& b) {
   return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
 }
@@ -328,11 +332,11 @@ struct Physics::Impl {
     b.massApplied = rb.mass;
   }
 
-  void PlaceBody(PhysicsBody& b) {
-    const Transform& t = b.component->transform();
-    b.lastPos = t.Position();
-    b.lastRot = t.Rotation();
-    btTransform w(ToBt(b.lastRot), ToBt(b.lastPos));
+  // Teleports the body: no interpolation from where it was.
+  static void PlaceBody(PhysicsBody& b, const Vec3& p, const Quat& q) {
+    b.lastPos = p;
+    b.lastRot = q;
+    btTransform w(ToBt(q), ToBt(p));
     b.body->setWorldTransform(w);
     b.body->setInterpolationWorldTransform(w);
   }
@@ -363,7 +367,8 @@ struct Physics::Impl {
     if (b.compound) compoundGraveyard.push_back(std::move(b.compound));
     b.compound = std::move(compound);
     ApplyMassAndMode(b);
-    PlaceBody(b);
+    const Transform& t = b.component->transform();
+    PlaceBody(b, t.Position(), t.Rotation());
     dyn.addRigidBody(b.body.get());
     b.inWorld = true;
     b.dirty = false;
@@ -440,13 +445,7 @@ struct Physics::Impl {
       Vec3 p = t.Position();
       Quat q = t.Rotation();
       bool moved = p != b.lastPos || q != b.lastRot;
-      if (moved) {
-        b.lastPos = p;
-        b.lastRot = q;
-        btTransform w(ToBt(q), ToBt(p));
-        body.setWorldTransform(w);
-        body.setInterpolationWorldTransform(w);
-      }
+      if (moved) PlaceBody(b, p, q);
       bool childMoved = false;
       for (std::size_t i = 0; i < b.children.size(); ++i) {
         btTransform local = ChildLocal(b, *b.children[i]->component);
@@ -562,6 +561,16 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
                             static_cast<const btCollisionObject*>(p1->m_clientObject));
 }
 
+// A query's broadphase test: a live collider on a layer in the mask, or a body with parts (each
+// part's layer is checked on the hit itself).
+bool QueryMayHit(std::uint32_t mask, btBroadphaseProxy* proxy) {
+  auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (PhysicsCollider* c = Physics::Impl::ColliderObject(o))
+    return c->component && InMask(mask, *c->component);
+  PhysicsBody* b = Physics::Impl::BodyObject(o);
+  return b && b->component && !b->children.empty();
+}
+
 // Nearest hit, filtered per collider (a compound body's parts can sit on different layers).
 struct RayCallback final : btCollisionWorld::RayResultCallback {
   RayCallback(std::uint32_t mask) : mask(mask) {}
@@ -569,17 +578,11 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
   PhysicsCollider* best = nullptr;
   btVector3 normal;
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (PhysicsCollider* c = Physics::Impl::ColliderObject(o))
-      return c->component && ((mask >> (c->component->gameObject().Layer() & 31)) & 1u);
-    PhysicsBody* b = Physics::Impl::BodyObject(o);
-    return b && b->component && !b->children.empty();
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMayHit(mask, proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     PhysicsCollider* c = Physics::Impl::ColliderAt(r.m_collisionObject, index);
-    if (!c || !((mask >> (c->component->gameObject().Layer() & 31)) & 1u)) return m_closestHitFraction;
+    if (!c || !InMask(mask, *c->component)) return m_closestHitFraction;
     if (r.m_hitFraction <= 0) return m_closestHitFraction;  // the origin is inside this collider
     if (r.m_hitFraction >= m_closestHitFraction && best) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
@@ -600,13 +603,7 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* probe;
   std::vector<Collider*>& out;
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (PhysicsCollider* c = Physics::Impl::ColliderObject(o))
-      return c->component && ((mask >> (c->component->gameObject().Layer() & 31)) & 1u);
-    PhysicsBody* b = Physics::Impl::BodyObject(o);
-    return b && b->component && !b->children.empty();
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMayHit(mask, proxy); }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
     if (cp.getDistance() > 0) return 0;
@@ -614,7 +611,7 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
     PhysicsCollider* c = Physics::Impl::ColliderAt(other, probeFirst ? index1 : index0);
     if (!c || c->stamp == stamp) return 0;
-    if (!((mask >> (c->component->gameObject().Layer() & 31)) & 1u)) return 0;
+    if (!InMask(mask, *c->component)) return 0;
     c->stamp = stamp;
     out.push_back(c->component);
     return 0;

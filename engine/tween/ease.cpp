@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/math.h"
+
 namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
+using math::kPi;
 
 float OutBounce(float t) {
   constexpr float n = 7.5625f;

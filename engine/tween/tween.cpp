@@ -25,32 +25,33 @@ TweenSystem& TheSystem() {
 
 using Kind = TweenSystem::Kind;
 
-Tween Make(Kind kind, Object* target, float duration, const char* what) {
+// The tween's settings are filled in before it is added: adding reads its start value, which for
+// the one-axis kinds depends on the axis.
+std::unique_ptr<TweenSystem::Data> NewData(Kind kind, Object* target, float duration, const char* what) {
   if (!target) {
     Log::Error(std::string("a ") + what + " tween was asked for on a missing object");
-    return Tween();
+    return nullptr;
   }
   auto d = std::make_unique<TweenSystem::Data>();
   d->kind = kind;
   d->target = target->Id();
   d->duration = duration;
-  return TheSystem().Add(std::move(d));
+  return d;
 }
 
 Tween MakeVec(Kind kind, Object* target, Vec4 end, float duration, const char* what, int axis = 0) {
-  Tween t = Make(kind, target, duration, what);
-  if (auto* sys = CurrentSystem(); sys && t.Id()) {
-    TweenSystem::Data* d = sys->Find(t.Id());
-    d->end = end;
-    d->axis = axis;
-  }
-  return t;
+  auto d = NewData(kind, target, duration, what);
+  if (!d) return Tween();
+  d->end = end;
+  d->axis = axis;
+  return TheSystem().Add(std::move(d));
 }
 
 Tween MakeQuat(Kind kind, SceneObject* target, Quat end, float duration) {
-  Tween t = Make(kind, target, duration, "rotation");
-  if (auto* sys = CurrentSystem(); sys && t.Id()) sys->Find(t.Id())->qEnd = end;
-  return t;
+  auto d = NewData(kind, target, duration, "rotation");
+  if (!d) return Tween();
+  d->qEnd = end;
+  return TheSystem().Add(std::move(d));
 }
 
 Vec4 V4(Vec3 v) {
@@ -175,9 +176,8 @@ Tween Tween::OnComplete(std::function<void()> callback) {
   return *this;
 }
 bool Tween::IsActive() const {
-  auto* d = Lookup(id_);
-  return d && !d->dead && (d->target.IsNone() || Object::Find(d->target)) &&
-         (d->bound.IsNone() || Object::Find(d->bound));
+  auto* d = Lookup(id_);  // never a dead one
+  return d && CurrentSystem()->Alive(*d);
 }
 void Tween::Kill(bool complete) {
   if (auto* d = Lookup(id_)) CurrentSystem()->Kill(*d, complete);

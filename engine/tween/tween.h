@@ -158,9 +158,10 @@ class TweenSystem : public System {
   int KillAll(const Object* target, bool complete, bool includeComponents);
   bool IsTweening(const Object* target) const;
   int ActiveCount() const;
+  // False once the target or the bound object is destroyed.
+  bool Alive(const Data& d) const;
 
  private:
-  bool Alive(const Data& d) const;
   void ReadStart(Data& d);
   void Step(Data& d, float dt);
   void Apply(Data& d, int pass, float fraction);  // fraction of one pass in [0, 1]

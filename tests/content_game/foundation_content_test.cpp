@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/foundation_fixture.h"
 #include "core/audio_source_pools.h"
 #include "core/bullet_pooling.h"
 #include "core/ddol_containers.h"
@@ -15,7 +16,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/content/content.h"
 #include "engine/core/storage.h"
-#include "test_world.h"
 
 namespace {
 
@@ -57,13 +57,10 @@ std::vector<E> KindsOf() {
   return kinds;
 }
 
-class FoundationContentTest : public testing_support::WorldTest {
+class FoundationContentTest : public FoundationTest {
  protected:
   void SetUp() override {
-    SaveAndLoad::ResetRunState();
-    GunContainerDDOL::ResetRunState();
-    SpecialWeaponDDOL::ResetRunState();
-    TroopDDOL::ResetRunState();
+    FoundationTest::SetUp();
     ASSERT_GE(engine::RegisterContentScenes(world(), engine::DefaultContentRoot()), 2);
   }
   void TearDown() override {

@@ -112,6 +112,20 @@ TEST_F(TweenTest, DelayReadsStartWhenItEndsAndMovesOneAxisOnly) {
   EXPECT_EQ(o->transform().Position(), Vec3(5, 10, 7));
 }
 
+TEST_F(TweenTest, OneAxisMoveWithoutDelayStartsFromThatAxis) {
+  SceneObject* o = Make();
+  o->transform().SetPosition({1, 2, 3});
+  SceneObject* child = Make("child");
+  child->SetParent(o);
+  child->transform().SetLocalPosition({4, 5, 6});
+  Tween::MoveY(o, 10, 1.0f).SetEase(Ease::Linear);
+  Tween::MoveAxis(child, 2, 10, 1.0f, true).SetEase(Ease::Linear);
+  Frame();
+  Frame(2);
+  EXPECT_EQ(o->transform().Position(), Vec3(1, 6, 3));
+  EXPECT_EQ(child->transform().LocalPosition(), Vec3(4, 5, 8));
+}
+
 TEST_F(TweenTest, LoopKinds) {
   struct Case {
     LoopType type;

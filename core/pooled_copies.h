@@ -1,0 +1,21 @@
+#pragma once
+// How every object pool adds objects: copies of a template, each switched off as soon as it exists
+// and appended to the pool's list.
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+using PooledList = std::vector<engine::Ref<engine::SceneObject>>;
+
+// `amount` copies of `original`; with a `parent`, each becomes its child, placed where the template is.
+inline void AddPooledCopies(engine::World& world, engine::SceneObject& original, engine::SceneObject* parent,
+                            int amount, PooledList& list) {
+  for (int i = 0; i < amount; ++i) {
+    engine::SceneObject* copy = world.Instantiate(original);
+    if (parent) copy->SetParent(parent, true);
+    copy->SetActive(false);
+    list.push_back(copy);
+  }
+}
