@@ -90,6 +90,26 @@ void BM_Resume10000Routines(benchmark::State& state) {
 }
 BENCHMARK(BM_Resume10000Routines);
 
+// Pool traffic while many routines run elsewhere: a deactivation only pays for its own routines.
+void BM_Toggle1000ObjectsBeside10000Routines(benchmark::State& state) {
+  VirtualClock clock;
+  World world(&clock);
+  auto* host = world.CreateObject("host")->AddComponent<Passive>();
+  for (int i = 0; i < 10000; ++i) host->StartRoutine(Forever());
+  std::vector<SceneObject*> pooled;
+  for (int i = 0; i < 1000; ++i) {
+    SceneObject* o = world.CreateObject("pooled");
+    o->AddComponent<Passive>();
+    pooled.push_back(o);
+  }
+  for (auto _ : state) {
+    for (SceneObject* o : pooled) o->SetActive(false);
+    for (SceneObject* o : pooled) o->SetActive(true);
+  }
+  state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_Toggle1000ObjectsBeside10000Routines);
+
 class Linked : public Component {
  public:
   Ref<SceneObject> target;

@@ -77,6 +77,7 @@ class Component : public Object {
   bool onEnableCalled_ = false;  // between OnEnable and OnDisable
   bool destroyed_ = false;
   std::uint64_t sequence_ = 0;  // creation order, for stable hook ordering
+  int routineCount_ = 0;        // live routines it owns: deactivating a component without any is free
   int hookSlots_[3] = {-1, -1, -1};
 };
 

@@ -143,6 +143,7 @@ World::RoutineRecord& World::AddRoutine(Routine routine, ObjectId owner, std::ui
   rec->parent = parent;
   RoutineRecord& r = *rec;
   routines_.emplace(r.id, std::move(rec));
+  if (auto* c = static_cast<Component*>(Object::Find(owner))) ++c->routineCount_;
   return r;
 }
 
@@ -187,6 +188,7 @@ void World::FinishRoutine(std::uint64_t id) {
   const std::uint64_t parent = r.parent;
   bool completed = r.handle && r.handle.done() && !r.killed;
   if (r.handle) r.handle.destroy();
+  if (auto* c = static_cast<Component*>(Object::Find(r.owner))) --c->routineCount_;
   routines_.erase(it);
   if (parent && completed) {
     // The parent waiting on this child may go on in this same pass.
@@ -213,6 +215,7 @@ void World::StopRoutine(RoutineHandle handle) {
 }
 
 void World::StopRoutinesOf(const Component& owner) {
+  if (owner.routineCount_ == 0) return;
   std::vector<std::uint64_t> ids;
   for (auto& [id, r] : routines_)
     if (r->owner == owner.Id()) ids.push_back(id);
