@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/storage.h"
 #include "engine/core/time.h"
@@ -39,11 +40,10 @@ bool IsUsableInterval(double seconds) {
 }
 
 // A signed 32-bit integer with optional surrounding white space and one sign, nothing else.
-bool ParseLevel(const std::string& piece, int& out) {
-  std::size_t begin = 0, end = piece.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(piece[begin]))) ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(piece[end - 1]))) --end;
-  std::size_t i = begin;
+bool ParseLevel(const std::string& rawPiece, int& out) {
+  const std::string_view piece = engine::format::TrimSpace(rawPiece);
+  const std::size_t end = piece.size();
+  std::size_t i = 0;
   bool negative = false;
   if (i < end && (piece[i] == '+' || piece[i] == '-')) negative = piece[i++] == '-';
   if (i == end) return false;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "engine/core/format.h"
+
 namespace engine {
 namespace {
 
@@ -16,12 +18,6 @@ struct Registry {
 Registry& Reg() {
   static Registry r;
   return r;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
 }
 
 const FieldInfo* FindFieldIn(const std::vector<FieldInfo>& fields, std::string_view name) {
@@ -110,13 +106,13 @@ std::vector<std::pair<std::string, std::int64_t>> ParseEnumerators(std::string_v
   std::int64_t next = 0;
   while (!list.empty()) {
     std::size_t comma = list.find(',');
-    std::string_view item = Trim(list.substr(0, comma));
+    std::string_view item = format::TrimSpace(list.substr(0, comma));
     list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
     if (item.empty()) continue;
     std::size_t eq = item.find('=');
     if (eq != std::string_view::npos) {
-      next = std::strtoll(std::string(Trim(item.substr(eq + 1))).c_str(), nullptr, 0);
-      item = Trim(item.substr(0, eq));
+      next = std::strtoll(std::string(format::TrimSpace(item.substr(eq + 1))).c_str(), nullptr, 0);
+      item = format::TrimSpace(item.substr(0, eq));
     }
     out.emplace_back(std::string(item), next++);
   }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/storage.h"
 
@@ -49,12 +50,6 @@ std::string_view FetchFailureReasonName(FetchFailureReason r) {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
 std::string Lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -70,7 +65,7 @@ std::string NumberText(double d) {
 }  // namespace
 
 Converted<double> ConfigValue::DoubleValue() const {
-  std::string_view t = Trim(text);
+  std::string_view t = format::TrimSpace(text);
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   if (t.empty()) return {};
   double d = 0;
@@ -80,7 +75,7 @@ Converted<double> ConfigValue::DoubleValue() const {
 }
 
 Converted<bool> ConfigValue::BoolValue() const {
-  const std::string t = Lower(Trim(text));
+  const std::string t = Lower(format::TrimSpace(text));
   if (t == "true" || t == "1" || t == "yes" || t == "on") return {true, true};
   if (t == "false" || t == "0" || t == "no" || t == "off") return {false, true};
   return {};

@@ -30,6 +30,10 @@ TEST(FormatTest, LabelsRoundHalvesAwayFromZeroAndUseTheShortestFloat) {
   EXPECT_EQ(format::Shortest(-0.0f), "0");
   EXPECT_EQ(format::Shortest(std::numeric_limits<float>::infinity()), "Infinity");
   EXPECT_EQ(format::Int(-12), "-12");
+
+  EXPECT_EQ(format::TrimSpace(" \t 12\r\n"), "12");
+  EXPECT_EQ(format::TrimSpace("a b"), "a b");
+  EXPECT_EQ(format::TrimSpace(" \n "), "");
 }
 
 }  // namespace
