@@ -21,7 +21,7 @@ World::World(const Clock* clock) : clock_(clock), activeScene_(std::make_unique<
 }
 
 World::~World() {
-  for (System* s : systemOrder_) s->Shutdown();
+  for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Shutdown();
   // Tear down without running hooks again when Quit already ran them.
   for (auto& [_, r] : routines_)
     if (r->handle) r->handle.destroy();
@@ -586,7 +586,7 @@ void World::PerformLoad(int buildIndex) {
     auto* c = static_cast<Component*>(Object::Find(id));
     if (c && c->owner_->activeInHierarchy_ && !c->owner_->destroyRequested_) WakeAndEnable(*c);
   }
-  for (System* s : systemOrder_) s->SceneLoaded(buildIndex);
+  ForEachSystem([&](System& s) { s.SceneLoaded(buildIndex); });
   if (!inFrame_) ProcessDestroys();
 }
 
@@ -630,12 +630,12 @@ void World::RunFrame() {
     time_.inFixedStep = true;
     RunPendingStarts();
     RunHook(kPhysicsStep);
-    for (System* s : systemOrder_) s->FixedStep(TimeState::kFixedDeltaTime);
+    ForEachSystem([&](System& s) { s.FixedStep(TimeState::kFixedDeltaTime); });
     time_.inFixedStep = false;
   }
   time_.time += scaled;
 
-  for (System* s : systemOrder_) s->Input();
+  ForEachSystem([&](System& s) { s.Input(); });
 
   postedRunning_.swap(posted_);
   for (auto& work : postedRunning_) {
@@ -651,11 +651,11 @@ void World::RunFrame() {
   RunHook(kUpdate);
   RunRoutines(false);
   RunInvokes();
-  for (System* s : systemOrder_) s->AfterUpdates();
+  ForEachSystem([&](System& s) { s.AfterUpdates(); });
   RunHook(kLateUpdate);
-  for (System* s : systemOrder_) s->AfterLateUpdates();
+  ForEachSystem([&](System& s) { s.AfterLateUpdates(); });
   RunRoutines(true);
-  for (System* s : systemOrder_) s->EndOfFrame();
+  ForEachSystem([&](System& s) { s.EndOfFrame(); });
 
   ProcessDestroys();
   inFrame_ = false;
