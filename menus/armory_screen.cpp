@@ -153,6 +153,8 @@ void ArmoryScreen<Base>::RefreshRow(GunSaveClass& record, int i) {
     Enable(At(gun_Images, i), true);
     Enable(At(iconBehind_Img, i), true);
     Show(At(lockPannel, i), false);
+    // The unlocked row's own controls: a row unlocked while the screen is up shows them at once.
+    Show(At(UnlockGun_Pannel, i), true);
     if (engine::Button* unlock = At(Unlock_Btt, i)) unlock->gameObject().SetActive(false);
     Enable(At(LockImage, i), false);
     Interactable(At(showGunPannel_Btt, i), true);
