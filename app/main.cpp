@@ -1,7 +1,7 @@
 // The outpost program: runs the game headless on a virtual clock.
-#include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/options.h"
 #include "engine/content/content.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/log.h"
@@ -45,65 +45,41 @@ void PrintServicesSummary(engine::World& world) {
               names.c_str(), engine::DataFolder::File(engine::sdk::AnalyticsClient::kEventFileName).c_str());
 }
 
+int CheckContent(const std::string& folder) {
+  const std::string dir = folder.empty() ? engine::DefaultContentRoot() : folder;
+  int files = 0;
+  auto errors = engine::CheckContent(dir, &files);  // each error is logged as it is found
+  if (!errors.empty()) {
+    std::fprintf(stderr, "%zu content error(s) in %s.\n", errors.size(), dir.c_str());
+    return 1;
+  }
+  std::printf("Content sound: %d file(s) in %s.\n", files, dir.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Outpost: a single-player 3D shooting game, run headless on a virtual clock."};
-  std::string dataDir = engine::DataFolder::DefaultPath();
-  std::uint64_t seed = 1;
-  int frameRate = 60;
-  double seconds = 20.0;
-  std::string logLevel = "info";
-  std::string contentDir = engine::DefaultContentRoot();
-  app.add_option("--data-dir", dataDir, "Folder for the save record, stored settings and event logs")
-      ->capture_default_str();
-  app.add_option("--seed", seed, "Seed of the game's random source")->capture_default_str();
-  app.add_option("--frame-rate", frameRate, "Frames per simulated second")
-      ->check(CLI::Range(1, 1000))
-      ->capture_default_str();
-  app.add_option("--seconds", seconds, "Simulated seconds to run")
-      ->check(CLI::Range(0.0, 86400.0))
-      ->capture_default_str();
-  app.add_option("--log-level", logLevel, "Lowest log level printed: info, warning, error or off")
-      ->check(CLI::IsMember({"info", "warning", "error", "off"}))
-      ->capture_default_str();
-  auto* checkContent =
-      app.add_option("--check-content", contentDir,
-                     "Check every content file (of the folder given, else the game's) and exit: 0 when all "
-                     "are sound, 1 with the list of errors")
-          ->expected(0, 1);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    int code = app.exit(e);
-    return e.get_exit_code() == 0 ? code : 2;
-  }
+  Options options;
+  options.dataDir = engine::DataFolder::DefaultPath();
+  options.contentDir = engine::DefaultContentRoot();
+  if (auto exitCode = ParseOptions(argc, argv, options)) return *exitCode;
 
   engine::LogLevel level = engine::LogLevel::Info;
-  engine::ParseLogLevel(logLevel, level);
+  engine::ParseLogLevel(options.logLevel, level);
   engine::Log::SetConsoleLevel(level);
-  if (checkContent->count() > 0) {
-    if (contentDir.empty()) contentDir = engine::DefaultContentRoot();
-    int files = 0;
-    auto errors = engine::CheckContent(contentDir, &files);  // each error is logged as it is found
-    if (!errors.empty()) {
-      std::fprintf(stderr, "%zu content error(s) in %s.\n", errors.size(), contentDir.c_str());
-      return 1;
-    }
-    std::printf("Content sound: %d file(s) in %s.\n", files, contentDir.c_str());
-    return 0;
-  }
-  engine::DataFolder::SetPath(dataDir);
+  if (options.checkContent) return CheckContent(options.contentDir);
+  engine::DataFolder::SetPath(options.dataDir);
 
-  engine::HeadlessRunner runner(frameRate);
+  engine::HeadlessRunner runner(options.frameRate);
   engine::World& world = runner.world();
-  world.random().Seed(seed);
+  world.random().Seed(options.seed);
   engine::RegisterContentScenes(world, engine::DefaultContentRoot());
   if (!world.LoadSceneNow(0)) return 1;
-  const std::uint64_t frames = runner.RunSeconds(seconds);
+  const std::uint64_t frames = runner.RunSeconds(options.seconds);
   PrintServicesSummary(world);
   world.Quit();
   engine::Settings::Save();
-  engine::Log::Info("Ran " + std::to_string(frames) + " frames (" + std::to_string(seconds) + " s).");
+  engine::Log::Info("Ran " + std::to_string(frames) + " frames (" + std::to_string(options.seconds) + " s).");
   return 0;
 }
