@@ -217,11 +217,10 @@ void GameManager::AnimateMoney(const engine::Ref<engine::Text>& label, const cha
   if (!text) return;
   const float reward = rewardMoney;
   engine::Ref<engine::Text> target = label;
-  engine::Tween::Value(0, reward, 1.5f,
+  engine::Tween::Value(text, 0, reward, 1.5f,
                        [target](float v) {
                          if (engine::Text* t = target.Get()) t->text = WholeNumber(v);
                        })
-      .BindTo(text)
       .SetEase(engine::Ease::Linear)
       .OnComplete([target, reward] {
         if (engine::Text* t = target.Get()) t->text = WholeNumber(reward);
