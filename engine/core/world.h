@@ -26,7 +26,8 @@ namespace engine {
 class World;
 
 // An engine facility that takes part in the frame (physics, tweens, navigation, cameras, the SDK
-// stand-ins). Created on first use through World::GetSystem<T>().
+// stand-ins). Created on first use through World::GetSystem<T>(), also from inside a pass over the
+// systems (the passes walk the list by index).
 class System {
  public:
   virtual ~System() = default;
@@ -227,6 +228,14 @@ class World {
     double due;
     std::uint64_t sequence;
   };
+
+  // Runs `fn` on every system by index: a system created inside the pass (a first sound played
+  // from a tween's completion) joins the list without invalidating the walk, and takes the rest of
+  // the pass.
+  template <class F>
+  void ForEachSystem(F&& fn) {
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) fn(*systemOrder_[i]);
+  }
 
   // Lifecycle plumbing.
   void Activate(SceneObject& root);    // object became active in hierarchy
