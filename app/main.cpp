@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/options.h"
+#include "app/window_play.h"
 #include "engine/content/content.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/log.h"
@@ -71,15 +72,25 @@ int main(int argc, char** argv) {
   if (options.checkContent) return CheckContent(options.contentDir);
   engine::DataFolder::SetPath(options.dataDir);
 
-  engine::HeadlessRunner runner(options.frameRate);
-  engine::World& world = runner.world();
+  // Headless unless a window is asked for: nothing of the window back-end runs otherwise.
+  std::unique_ptr<engine::HeadlessRunner> headless;
+  std::unique_ptr<engine::window::WindowRunner> windowed;
+  if (options.window) {
+    windowed = OpenWindow(options);
+    if (!windowed) return 1;
+  } else {
+    headless = std::make_unique<engine::HeadlessRunner>(options.frameRate);
+  }
+  engine::World& world = windowed ? windowed->world() : headless->world();
   world.random().Seed(options.seed);
   engine::RegisterContentScenes(world, engine::DefaultContentRoot());
   if (!world.LoadSceneNow(0)) return 1;
-  const std::uint64_t frames = runner.RunSeconds(options.seconds);
+  bool screenshotOk = true;
+  const std::uint64_t frames =
+      windowed ? RunWindow(*windowed, options, screenshotOk) : headless->RunSeconds(options.seconds);
   PrintServicesSummary(world);
   world.Quit();
   engine::Settings::Save();
   engine::Log::Info("Ran " + std::to_string(frames) + " frames (" + std::to_string(options.seconds) + " s).");
-  return 0;
+  return screenshotOk ? 0 : 1;
 }

@@ -247,6 +247,10 @@ void World::TearDown(SceneObject& root) {
       RemoveFromHooks(*c);
     }
   }
+  // Children that those hooks created under the dying subtree go with it.
+  for (SceneObject* o : order)
+    for (std::size_t i = o->children_.size(); i-- > 0;)
+      if (i < o->children_.size() && !o->children_[i]->tornDown_) TearDown(*o->children_[i]);
   DetachFromParentOrScene(root);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     SceneObject* o = *it;
@@ -525,12 +529,28 @@ bool World::LoadSceneNow(int buildIndex) {
 }
 
 void World::UnloadActiveScene() {
-  auto roots = activeScene_->roots_;
-  for (SceneObject* r : roots) {
-    if (Object::Find(r->Id()) != r || r->tornDown_) continue;
-    r->destroyRequested_ = true;
-    TearDown(*r);
+  // Disable and destroy hooks may instantiate objects (an effect on death): they land in the
+  // unloading scene and go with it, round after round. A chain of hooks that keeps spawning is cut
+  // after a few rounds: from then on new objects are made inert (no wake, so no hooks of their own).
+  constexpr int kLiveRounds = 8;
+  const bool wasBuilding = building_;
+  for (int round = 0; !activeScene_->roots_.empty(); ++round) {
+    if (round == kLiveRounds) {
+      Log::Error("Objects kept being created while scene '" + activeScene_->name_ +
+                 "' unloaded; the rest are taken down without their hooks.");
+      building_ = true;
+    }
+    auto roots = activeScene_->roots_;
+    for (SceneObject* r : roots) {
+      if (Object::Find(r->Id()) != r || r->tornDown_) {
+        std::erase(activeScene_->roots_, r);
+        continue;
+      }
+      r->destroyRequested_ = true;
+      TearDown(*r);
+    }
   }
+  building_ = wasBuilding;
 }
 
 void World::PerformLoad(int buildIndex) {

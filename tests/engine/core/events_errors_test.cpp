@@ -27,6 +27,43 @@ class Listener : public Component {
 
 class EventTest : public WorldTest {};
 
+class Thrower : public Component {
+ public:
+  void OnHit(int) { throw NullReferenceError("no health bar"); }
+};
+
+TEST_F(EventTest, EachHandlerIsItsOwnErrorBoundaryAndNullSubscribersAreLogged) {
+  ExpectErrors();
+  auto* a = world().CreateObject("a")->AddComponent<Listener>();
+  auto* t = world().CreateObject("t")->AddComponent<Thrower>();
+  auto* b = world().CreateObject("b")->AddComponent<Listener>();
+  Event<int> e;
+  e.Add(a, &Listener::OnHit);
+  e.Add(t, &Thrower::OnHit);
+  e.Add(b, &Listener::OnHit);
+  EXPECT_NO_THROW(e.Raise(1));
+  EXPECT_NO_THROW(e.Raise(1));
+  EXPECT_EQ(a->hits, 2);
+  EXPECT_EQ(b->hits, 2) << "subscribers after the failing one still hear it";
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no health bar (in an event handler of Thrower on 't')"));
+
+  // The raise ended cleanly: removing compacts as usual and the event empties.
+  e.Remove(a, &Listener::OnHit);
+  e.Remove(t, &Thrower::OnHit);
+  e.Remove(b, &Listener::OnHit);
+  EXPECT_FALSE(e.HasHandlers());
+
+  log.Clear();
+  Listener* missing = nullptr;
+  e.Add(missing, &Listener::OnHit);
+  EXPECT_FALSE(e.Has(missing, &Listener::OnHit));
+  e.Remove(missing, &Listener::OnHit);
+  EXPECT_FALSE(e.HasHandlers());
+  EXPECT_EQ(log.Count(LogLevel::Error), 3);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "missing subscriber"));
+}
+
 TEST_F(EventTest, DuplicatesAllowedRemoveTakesOneOccurrence) {
   auto* l = world().CreateObject("l")->AddComponent<Listener>();
   Event<int> e;

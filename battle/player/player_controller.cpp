@@ -1,0 +1,3 @@
+#include "battle/player/player_controller.h"
+
+OUTPOST_REGISTER_COMPONENT(PlayerController);

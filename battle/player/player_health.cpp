@@ -1,0 +1,3 @@
+#include "battle/player/player_health.h"
+
+OUTPOST_REGISTER_COMPONENT(PlayerHealth);

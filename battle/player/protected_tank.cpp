@@ -1,0 +1,3 @@
+#include "battle/player/protected_tank.h"
+
+OUTPOST_REGISTER_COMPONENT(ProtectedTank);

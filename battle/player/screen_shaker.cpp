@@ -1,0 +1,3 @@
+#include "battle/player/screen_shaker.h"
+
+OUTPOST_REGISTER_COMPONENT(ScreenShaker);
