@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "app/options.h"
+#include "app/window_play.h"
+#include "core/save_and_load.h"
 #include "engine/content/content.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/log.h"
@@ -57,6 +59,18 @@ int CheckContent(const std::string& folder) {
   return 0;
 }
 
+// A script must be able to tell when the player's progress did not reach the disk: the last line
+// says so and the exit code is 3.
+int ReportUnsaved(bool settingsSaved) {
+  const bool recordSaved = !SaveAndLoad::LastSaveFailed();
+  if (recordSaved && settingsSaved) return 0;
+  std::fflush(stdout);  // the summary first, so this stays the last line
+  std::fprintf(stderr, "Not saved: %s could not be written (see the errors above).\n",
+               !recordSaved ? (settingsSaved ? "the save record" : "the save record and the stored settings")
+                            : "the stored settings");
+  return 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,15 +85,26 @@ int main(int argc, char** argv) {
   if (options.checkContent) return CheckContent(options.contentDir);
   engine::DataFolder::SetPath(options.dataDir);
 
-  engine::HeadlessRunner runner(options.frameRate);
-  engine::World& world = runner.world();
+  // Headless unless a window is asked for: nothing of the window back-end runs otherwise.
+  std::unique_ptr<engine::HeadlessRunner> headless;
+  std::unique_ptr<engine::window::WindowRunner> windowed;
+  if (options.window) {
+    windowed = OpenWindow(options);
+    if (!windowed) return 1;
+  } else {
+    headless = std::make_unique<engine::HeadlessRunner>(options.frameRate);
+  }
+  engine::World& world = windowed ? windowed->world() : headless->world();
   world.random().Seed(options.seed);
   engine::RegisterContentScenes(world, engine::DefaultContentRoot());
   if (!world.LoadSceneNow(0)) return 1;
-  const std::uint64_t frames = runner.RunSeconds(options.seconds);
+  bool screenshotOk = true;
+  const std::uint64_t frames =
+      windowed ? RunWindow(*windowed, options, screenshotOk) : headless->RunSeconds(options.seconds);
   PrintServicesSummary(world);
   world.Quit();
-  engine::Settings::Save();
+  const bool settingsSaved = engine::Settings::Save();
   engine::Log::Info("Ran " + std::to_string(frames) + " frames (" + std::to_string(options.seconds) + " s).");
-  return 0;
+  const int unsaved = ReportUnsaved(settingsSaved);
+  return unsaved != 0 ? unsaved : (screenshotOk ? 0 : 1);
 }

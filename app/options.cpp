@@ -31,12 +31,21 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
   app.add_option("--frame-rate", options.frameRate, "Frames per simulated second")
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
-  app.add_option("--seconds", options.seconds, "Simulated seconds to run")
-      ->check(kFinite & CLI::Range(0.0, 86400.0))
-      ->capture_default_str();
+  auto* seconds =
+      app.add_option("--seconds", options.seconds,
+                     "Simulated seconds to run (with --window: seconds of play, else until closed)")
+          ->check(kFinite & CLI::Range(0.0, 86400.0))
+          ->capture_default_str();
   app.add_option("--log-level", options.logLevel, "Lowest log level printed: info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "error", "off"}))
       ->capture_default_str();
+  auto* window = app.add_flag("--window", options.window,
+                              "Play in a window: the game drawn in 3D, the left mouse button as the finger");
+  app.add_option("--screenshot", options.screenshot,
+                 "With --window: run on a fixed frame clock and write the last frame to this PNG file "
+                 "(drawn off screen when there is no display)")
+      ->check(kNonEmpty)
+      ->needs(window);
   auto* checkContent =
       app.add_option("--check-content", options.contentDir,
                      "Check every content file (of the folder given, else the game's) and exit: 0 when all "
@@ -50,6 +59,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
     return e.get_exit_code() == 0 ? code : 2;
   }
   options.checkContent = checkContent->count() > 0;
+  options.secondsGiven = seconds->count() > 0;
   if (options.contentDir.empty()) options.contentDir = gameContent;  // --check-content with no folder
   return std::nullopt;
 }

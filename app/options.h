@@ -12,8 +12,11 @@ struct Options {
   std::uint64_t seed = 1;
   int frameRate = 60;
   double seconds = 20.0;
+  bool secondsGiven = false;  // a window runs until it is closed unless --seconds says otherwise
   std::string logLevel = "info";
   bool checkContent = false;
+  bool window = false;     // play in a window instead of headless
+  std::string screenshot;  // with a window: the PNG file the last frame is written to
   std::string contentDir;  // the folder --check-content checks: the one given, else this default
 };
 

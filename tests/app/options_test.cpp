@@ -39,14 +39,31 @@ TEST(OptionsTest, ReadsEveryFlag) {
 
 TEST(OptionsTest, RefusesBadValuesWithExitTwo) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--data-dir", ""},      {"--seconds", "nan"}, {"--seconds", "NaN"}, {"--seconds", "inf"},
-      {"--seconds", "-1"},     {"--seconds", "1e9"}, {"--seconds", "2x"},  {"--frame-rate", "0"},
-      {"--log-level", "loud"}, {"--seed", "-3x"},    {"--no-such-flag"},
+      {"--data-dir", ""},      {"--seconds", "nan"},
+      {"--seconds", "NaN"},    {"--seconds", "inf"},
+      {"--seconds", "-1"},     {"--seconds", "1e9"},
+      {"--seconds", "2x"},     {"--frame-rate", "0"},
+      {"--log-level", "loud"}, {"--seed", "-3x"},
+      {"--no-such-flag"},      {"--screenshot", "shot.png"},  // a screenshot is of a window
   };
   for (const auto& args : bad) {
     Options o;
     EXPECT_EQ(Parse(args, o), 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
   }
+}
+
+TEST(OptionsTest, AWindowRunsUntilClosedUnlessSecondsAreGiven) {
+  Options o;
+  EXPECT_EQ(Parse({"--window", "--screenshot", "/tmp/shot.png"}, o), std::nullopt);
+  EXPECT_TRUE(o.window);
+  EXPECT_EQ(o.screenshot, "/tmp/shot.png");
+  EXPECT_FALSE(o.secondsGiven);
+  Options timed;
+  EXPECT_EQ(Parse({"--window", "--seconds", "3"}, timed), std::nullopt);
+  EXPECT_TRUE(timed.secondsGiven);
+  Options headless;
+  EXPECT_EQ(Parse({}, headless), std::nullopt);
+  EXPECT_FALSE(headless.window);
 }
 
 TEST(OptionsTest, HelpExitsZero) {
