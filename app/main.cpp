@@ -1,6 +1,7 @@
 // The outpost program: runs the game headless on a virtual clock.
 #include <cstdio>
 
+#include "app/level_checks.h"
 #include "app/options.h"
 #include "app/window_play.h"
 #include "core/save_and_load.h"
@@ -51,6 +52,8 @@ int CheckContent(const std::string& folder) {
   const std::string dir = folder.empty() ? engine::DefaultContentRoot() : folder;
   int files = 0;
   auto errors = engine::CheckContent(dir, &files);  // each error is logged as it is found
+  // Whether each level can be finished needs content that loads.
+  if (errors.empty()) errors = CheckLevels(dir);
   if (!errors.empty()) {
     std::fprintf(stderr, "%zu content error(s) in %s.\n", errors.size(), dir.c_str());
     return 1;
