@@ -8,7 +8,7 @@ coordinates, since the level set-up places the player there.
     troop(n, x, z)   n rifle troopers around (x, 0, z)        shield(n, x, z)  shield troopers
     bomb(n, x, z)    bomb runners                             drone(n, x, z)   drones from (x, 14, z)
     tank(n, x, z)    tanks at exactly (x, 0, z)               car(n, x, z)     suicide cars
-    para(n)          parachute troopers over the player       plane(n, x, z, y) enemy planes
+    para(n)          parachute troopers over the player       plane(n, x, z)   enemy planes 9 m up
     placed((what, x, z, yaw), ...)  enemies standing in the level ("airtank", "boss")
 """
 
@@ -45,7 +45,7 @@ def para(n):
     return {"kind": "para", "count": n}
 
 
-def plane(n, x, z, y=28):
+def plane(n, x, z, y=9):
     return _k("plane", n, x, z, y)
 
 
@@ -119,7 +119,7 @@ LEVELS = [
         "barriers": barriers(0, 8), "props": [("bomb", 14, 36), ("barrel", -16, 48)],
         "stages": [
             S(W(troop(3, 0, 58), shield(1, -6, 42)), W(bomb(1, 6, 46), drone(1, 0, 85), para(2)), walk=True),
-            S(W(car(1, -8, 78), tank(1, 10, 88)), W(plane(1, 0, 150), placed(("airtank", 14, 80, 180)))),
+            S(W(car(1, -8, 78), tank(1, 10, 88)), W(placed(("airtank", 14, 80, 180))), W(plane(1, 0, 200))),
             S(W(placed(("boss", 0, 185, 180)), troop(2, -8, 60))),
         ],
     },
@@ -160,7 +160,7 @@ LEVELS = [
         "barriers": barriers(0, 8, 16), "props": [("bomb", -14, 36), ("barrel", 16, 40)],
         "stages": [
             S(W(troop(4, -4, 58), drone(2, 0, 85)), W(para(3), shield(2, 0, 42)), walk=True),
-            S(W(troop(4, 8, 60), bomb(2, -4, 46)), W(plane(1, 0, 150), troop(3, 0, 60), bonus=20), walk=True),
+            S(W(troop(4, 8, 60), bomb(2, -4, 46)), W(plane(1, 0, 200)), W(troop(3, 0, 60), bonus=20), walk=True),
             S(W(drone(3, 0, 88), troop(3, -8, 58)), W(tank(1, 0, 90), para(3), car(1, 10, 80))),
         ],
     },
@@ -200,9 +200,9 @@ LEVELS = [
         "ground": field(ROCKS + CRATES),
         "barriers": barriers(0, 8), "props": [("bomb", -14, 34), ("bomb", 14, 36), ("barrel", 0, 60)],
         "stages": [
-            S(W(troop(5, 0, 58), drone(2, 0, 85)), W(plane(2, 0, 150), troop(3, -8, 60)),
+            S(W(troop(5, 0, 58), drone(2, 0, 85)), W(plane(2, 0, 200)), W(troop(3, -8, 60)),
               W(para(4), shield(2, 0, 42)), walk=True),
-            S(W(drone(3, 0, 88), tank(1, 10, 92), troop(3, -8, 58)), W(plane(2, 0, 160), bomb(2, 0, 46), bonus=15),
+            S(W(drone(3, 0, 88), tank(1, 10, 92), troop(3, -8, 58)), W(plane(2, 0, 200)), W(bomb(2, 0, 46), bonus=15),
               W(troop(5, 0, 60), car(2, -8, 80))),
         ],
     },
@@ -224,7 +224,7 @@ LEVELS = [
         "stages": [
             S(W(troop(6, 0, 58), shield(2, 0, 42)), W(tank(2, 0, 90), car(2, -8, 80), drone(2, 0, 85)),
               W(para(4), bomb(3, 0, 46), bonus=15), walk=True),
-            S(W(troop(6, 4, 60), shield(3, 0, 42)), W(plane(2, 0, 150), drone(3, 0, 88), troop(3, -8, 58)),
+            S(W(troop(6, 4, 60), shield(3, 0, 42)), W(plane(2, 0, 200)), W(drone(3, 0, 88), troop(3, -8, 58)),
               W(tank(3, 0, 92), car(2, 8, 80), troop(4, 0, 60))),
         ],
     },
@@ -236,8 +236,8 @@ LEVELS = [
         "stages": [
             S(W(troop(6, 0, 58), shield(2, 0, 42)), W(car(3, 0, 80), drone(3, 0, 85)),
               W(para(4), troop(4, 8, 60), bonus=20), walk=True),
-            S(W(tank(2, -6, 90), troop(5, 0, 58), bomb(2, 0, 46)), W(plane(2, 0, 150), shield(3, 0, 42), troop(3, 8, 60)),
-              walk=True),
+            S(W(tank(2, -6, 90), troop(5, 0, 58), bomb(2, 0, 46)), W(plane(2, 0, 200)),
+              W(shield(3, 0, 42), troop(3, 8, 60)), walk=True),
             S(W(drone(4, 0, 88), troop(6, -4, 60)), W(tank(3, 0, 92), car(3, 8, 80), para(4)),
               W(troop(6, 0, 58), bomb(3, 0, 46), shield(3, 0, 42), bonus=15)),
         ],
