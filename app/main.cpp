@@ -1,7 +1,9 @@
 // The outpost program: runs the game headless on a virtual clock.
-#include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/options.h"
+#include "app/window_play.h"
+#include "core/save_and_load.h"
 #include "engine/content/content.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/log.h"
@@ -45,65 +47,64 @@ void PrintServicesSummary(engine::World& world) {
               names.c_str(), engine::DataFolder::File(engine::sdk::AnalyticsClient::kEventFileName).c_str());
 }
 
+int CheckContent(const std::string& folder) {
+  const std::string dir = folder.empty() ? engine::DefaultContentRoot() : folder;
+  int files = 0;
+  auto errors = engine::CheckContent(dir, &files);  // each error is logged as it is found
+  if (!errors.empty()) {
+    std::fprintf(stderr, "%zu content error(s) in %s.\n", errors.size(), dir.c_str());
+    return 1;
+  }
+  std::printf("Content sound: %d file(s) in %s.\n", files, dir.c_str());
+  return 0;
+}
+
+// A script must be able to tell when the player's progress did not reach the disk: the last line
+// says so and the exit code is 3.
+int ReportUnsaved(bool settingsSaved) {
+  const bool recordSaved = !SaveAndLoad::LastSaveFailed();
+  if (recordSaved && settingsSaved) return 0;
+  std::fflush(stdout);  // the summary first, so this stays the last line
+  std::fprintf(stderr, "Not saved: %s could not be written (see the errors above).\n",
+               !recordSaved ? (settingsSaved ? "the save record" : "the save record and the stored settings")
+                            : "the stored settings");
+  return 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Outpost: a single-player 3D shooting game, run headless on a virtual clock."};
-  std::string dataDir = engine::DataFolder::DefaultPath();
-  std::uint64_t seed = 1;
-  int frameRate = 60;
-  double seconds = 20.0;
-  std::string logLevel = "info";
-  std::string contentDir = engine::DefaultContentRoot();
-  app.add_option("--data-dir", dataDir, "Folder for the save record, stored settings and event logs")
-      ->capture_default_str();
-  app.add_option("--seed", seed, "Seed of the game's random source")->capture_default_str();
-  app.add_option("--frame-rate", frameRate, "Frames per simulated second")
-      ->check(CLI::Range(1, 1000))
-      ->capture_default_str();
-  app.add_option("--seconds", seconds, "Simulated seconds to run")
-      ->check(CLI::Range(0.0, 86400.0))
-      ->capture_default_str();
-  app.add_option("--log-level", logLevel, "Lowest log level printed: info, warning, error or off")
-      ->check(CLI::IsMember({"info", "warning", "error", "off"}))
-      ->capture_default_str();
-  auto* checkContent =
-      app.add_option("--check-content", contentDir,
-                     "Check every content file (of the folder given, else the game's) and exit: 0 when all "
-                     "are sound, 1 with the list of errors")
-          ->expected(0, 1);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    int code = app.exit(e);
-    return e.get_exit_code() == 0 ? code : 2;
-  }
+  Options options;
+  options.dataDir = engine::DataFolder::DefaultPath();
+  options.contentDir = engine::DefaultContentRoot();
+  if (auto exitCode = ParseOptions(argc, argv, options)) return *exitCode;
 
   engine::LogLevel level = engine::LogLevel::Info;
-  engine::ParseLogLevel(logLevel, level);
+  engine::ParseLogLevel(options.logLevel, level);
   engine::Log::SetConsoleLevel(level);
-  if (checkContent->count() > 0) {
-    if (contentDir.empty()) contentDir = engine::DefaultContentRoot();
-    int files = 0;
-    auto errors = engine::CheckContent(contentDir, &files);  // each error is logged as it is found
-    if (!errors.empty()) {
-      std::fprintf(stderr, "%zu content error(s) in %s.\n", errors.size(), contentDir.c_str());
-      return 1;
-    }
-    std::printf("Content sound: %d file(s) in %s.\n", files, contentDir.c_str());
-    return 0;
-  }
-  engine::DataFolder::SetPath(dataDir);
+  if (options.checkContent) return CheckContent(options.contentDir);
+  engine::DataFolder::SetPath(options.dataDir);
 
-  engine::HeadlessRunner runner(frameRate);
-  engine::World& world = runner.world();
-  world.random().Seed(seed);
+  // Headless unless a window is asked for: nothing of the window back-end runs otherwise.
+  std::unique_ptr<engine::HeadlessRunner> headless;
+  std::unique_ptr<engine::window::WindowRunner> windowed;
+  if (options.window) {
+    windowed = OpenWindow(options);
+    if (!windowed) return 1;
+  } else {
+    headless = std::make_unique<engine::HeadlessRunner>(options.frameRate);
+  }
+  engine::World& world = windowed ? windowed->world() : headless->world();
+  world.random().Seed(options.seed);
   engine::RegisterContentScenes(world, engine::DefaultContentRoot());
   if (!world.LoadSceneNow(0)) return 1;
-  const std::uint64_t frames = runner.RunSeconds(seconds);
+  bool screenshotOk = true;
+  const std::uint64_t frames =
+      windowed ? RunWindow(*windowed, options, screenshotOk) : headless->RunSeconds(options.seconds);
   PrintServicesSummary(world);
   world.Quit();
-  engine::Settings::Save();
-  engine::Log::Info("Ran " + std::to_string(frames) + " frames (" + std::to_string(seconds) + " s).");
-  return 0;
+  const bool settingsSaved = engine::Settings::Save();
+  engine::Log::Info("Ran " + std::to_string(frames) + " frames (" + std::to_string(options.seconds) + " s).");
+  const int unsaved = ReportUnsaved(settingsSaved);
+  return unsaved != 0 ? unsaved : (screenshotOk ? 0 : 1);
 }

@@ -53,6 +53,12 @@ class Singleton : public engine::Component {
     return found;
   }
   static bool Exists() { return Live() != nullptr; }
+  // instance() for code that relies on there being one: raises the engine's NullReferenceError
+  // ("no active <T> in the scene") when there is none, which the engine logs; the frame goes on.
+  static T& Required() {
+    if (T* t = instance()) return *t;
+    throw engine::NullReferenceError("no active " + engine::detail::TypeNameOf<T>() + " in the scene");
+  }
 
   // Runs once each time an object becomes the registered instance.
   virtual void Init() {}

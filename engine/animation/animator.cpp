@@ -15,23 +15,31 @@ std::string Fixed(float v) {
 }
 }  // namespace
 
-void Animator::OnWake() {
-  for (const auto& n : boolParameters) AddParameter(n, ParameterKind::Bool);
-  for (const auto& n : triggerParameters) AddParameter(n, ParameterKind::Trigger);
-  for (const auto& n : floatParameters) AddParameter(n, ParameterKind::Float);
-  for (const auto& n : intParameters) AddParameter(n, ParameterKind::Int);
+void Animator::Declare() const {
+  if (declared_) return;
+  declared_ = true;
+  const std::pair<const std::vector<std::string>*, ParameterKind> lists[] = {
+      {&boolParameters, ParameterKind::Bool},
+      {&triggerParameters, ParameterKind::Trigger},
+      {&floatParameters, ParameterKind::Float},
+      {&intParameters, ParameterKind::Int}};
+  for (const auto& [names, kind] : lists)
+    for (const auto& n : *names) parameters_.try_emplace(n, Parameter{kind});
 }
 
 void Animator::AddParameter(std::string name, ParameterKind kind) {
+  Declare();
   parameters_.try_emplace(std::move(name), Parameter{kind});
 }
 
 const Animator::Parameter* Animator::Find(std::string_view name, ParameterKind kind) const {
+  Declare();
   auto it = parameters_.find(name);
   return it != parameters_.end() && it->second.kind == kind ? &it->second : nullptr;
 }
 
 Animator::Parameter* Animator::Find(std::string_view name, ParameterKind kind, const char* call) {
+  Declare();
   auto it = parameters_.find(name);
   if (it == parameters_.end() || it->second.kind != kind) {
     Log::Warning(std::string(call) + ": no parameter '" + std::string(name) + "' of that kind on " + Where() +
@@ -81,6 +89,7 @@ bool Animator::IsTriggerSet(std::string_view name) const {
   return p && p->value != 0;
 }
 bool Animator::ConsumeTrigger(std::string_view name) {
+  Declare();
   auto it = parameters_.find(name);
   if (it == parameters_.end() || it->second.kind != ParameterKind::Trigger || it->second.value == 0)
     return false;

@@ -1,8 +1,9 @@
 #pragma once
 // Animation state without a renderer: named parameters, playback speed and the state played, with
 // a record of every call so tests can read what game code asked for. Parameters are declared by
-// the content (or AddParameter); a call naming an unknown parameter is recorded, warned about and
-// otherwise ignored.
+// the content (or AddParameter) and exist from the moment the component does: a component placed
+// before the animator on the same object may set them in its own wake. A call naming an unknown
+// parameter is recorded, warned about and otherwise ignored.
 #include <map>
 #include <string>
 #include <string_view>
@@ -43,8 +44,6 @@ class Animator final : public Component {
   const std::vector<std::string>& Calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
 
-  void OnWake() override;
-
   template <class B>
   static void Describe(B& b) {
     b.Field("speed", &Animator::speed)
@@ -61,9 +60,13 @@ class Animator final : public Component {
     float value = 0;  // bools and triggers as 0/1
     int count = 0;
   };
+  // Builds the parameters from the declared lists at the first use (the content sets the lists
+  // before anyone can call in).
+  void Declare() const;
   const Parameter* Find(std::string_view name, ParameterKind kind) const;
   Parameter* Find(std::string_view name, ParameterKind kind, const char* call);
-  std::map<std::string, Parameter, std::less<>> parameters_;
+  mutable bool declared_ = false;
+  mutable std::map<std::string, Parameter, std::less<>> parameters_;
   std::string currentState_;
   std::vector<std::string> calls_;
 };

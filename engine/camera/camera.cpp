@@ -9,16 +9,19 @@ namespace engine {
 
 Camera* Camera::Main() {
   if (!World::HasCurrent()) return nullptr;
-  Camera* found = nullptr;
-  World::Current().VisitActive([&](Component* c) {
-    auto* cam = dynamic_cast<Camera*>(c);
-    if (cam && cam->Enabled() && cam->gameObject().CompareTag("MainCamera")) {
-      found = cam;
-      return true;
-    }
-    return false;
-  });
-  return found;
+  const auto* sys = World::Current().FindSystem<CameraSystem>();
+  return sys ? sys->MainCamera() : nullptr;
+}
+
+Camera& Camera::RequireMain() {
+  return Require(Main(), "the main camera");
+}
+
+void Camera::OnEnable() {
+  world().GetSystem<CameraSystem>().Add(*this);
+}
+void Camera::OnDisable() {
+  world().GetSystem<CameraSystem>().Remove(*this);
 }
 
 void Camera::SetScreenSize(int width, int height) {
@@ -87,6 +90,19 @@ void CameraSystem::Add(CameraBrain& b) {
 }
 void CameraSystem::Remove(CameraBrain& b) {
   std::erase(brains_, &b);
+}
+
+void CameraSystem::Add(Camera& c) {
+  real_.push_back(&c);
+}
+void CameraSystem::Remove(Camera& c) {
+  std::erase(real_, &c);
+}
+Camera* CameraSystem::MainCamera() const {
+  // The tag may change after enabling, so it is read here.
+  for (Camera* c : real_)
+    if (c->gameObject().CompareTag("MainCamera")) return c;
+  return nullptr;
 }
 
 VirtualCamera* CameraSystem::Pick() const {

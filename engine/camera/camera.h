@@ -27,8 +27,16 @@ class Camera final : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
 
-  // The first active, enabled camera on an object tagged "MainCamera"; none if there is none.
+  // The main camera: of the enabled cameras on active objects tagged "MainCamera", the one enabled
+  // first; none if there is none. Cheap enough to call every frame: the enabled cameras are kept
+  // in a short list, no scene walk and no allocation.
   static Camera* Main();
+  // Main() for code that relies on there being one: raises the engine's NullReferenceError when
+  // there is none (logged by the engine; the frame goes on).
+  static Camera& RequireMain();
+
+  void OnEnable() override;
+  void OnDisable() override;
   // The screen the cameras project to, in pixels (1920 x 1080 until set).
   static void SetScreenSize(int width, int height);
   static Vec2 ScreenSize() { return screen_; }
@@ -108,6 +116,9 @@ class CameraSystem final : public System {
   void Remove(VirtualCamera& v);
   void Add(CameraBrain& b);
   void Remove(CameraBrain& b);
+  void Add(Camera& c);
+  void Remove(Camera& c);
+  Camera* MainCamera() const;
   std::uint64_t NextActivation() { return ++activations_; }
 
  private:
@@ -115,6 +126,7 @@ class CameraSystem final : public System {
   std::uint64_t activations_ = 0;
   std::vector<VirtualCamera*> cameras_;  // active and enabled
   std::vector<CameraBrain*> brains_;
+  std::vector<Camera*> real_;  // enabled real cameras, in enabling order
 };
 
 }  // namespace engine

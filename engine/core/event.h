@@ -2,8 +2,14 @@
 // Multicast events. Add appends (duplicates allowed); Remove by (subscriber, operation) takes the
 // last-added occurrence; Raise walks the handlers present when it starts, in subscription order, skipping
 // those removed or whose subscriber was destroyed meanwhile. No allocation when raised.
+//
+// Each handler is its own error boundary: one that throws (a NullReferenceError through a missing
+// reference) is logged with its subscriber, like the engine's other boundaries, and the later
+// subscribers of that raise still run. Adding, removing or testing a null subscriber (a singleton
+// that is not there) logs an error and does nothing (Has answers false).
 #include <array>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -13,6 +19,12 @@
 
 namespace engine {
 
+namespace detail {
+// Logs a handler's failure with its subscriber (none for plain functions); defined in event.cpp.
+void ReportHandlerError(ObjectId subscriber, const char* message);
+void ReportNullSubscriber(const char* what);
+}  // namespace detail
+
 template <class... Args>
 class Event {
  public:
@@ -20,6 +32,7 @@ class Event {
   template <class C, class B>
     requires std::is_base_of_v<B, C>
   void Add(C* subscriber, void (B::*op)(Args...)) {
+    if (!subscriber) return detail::ReportNullSubscriber("add a handler of");
     handlers_.push_back(std::make_unique<Handler>(Handler{
         Key(op), subscriber->Id(), true, false,
         [subscriber, op](Args... a) { (static_cast<B*>(subscriber)->*op)(std::forward<Args>(a)...); }}));
@@ -27,11 +40,16 @@ class Event {
   template <class C, class B>
     requires std::is_base_of_v<B, C>
   void Remove(C* subscriber, void (B::*op)(Args...)) {
+    if (!subscriber) return detail::ReportNullSubscriber("remove a handler of");
     RemoveKey(Key(op), subscriber->Id());
   }
   template <class C, class B>
     requires std::is_base_of_v<B, C>
   bool Has(C* subscriber, void (B::*op)(Args...)) const {
+    if (!subscriber) {
+      detail::ReportNullSubscriber("test a handler of");
+      return false;
+    }
     return Find(Key(op), subscriber->Id()) != handlers_.size();
   }
 
@@ -61,7 +79,11 @@ class Event {
       Handler* h = handlers_[i].get();
       if (h->removed) continue;
       if (h->owned && !Object::Find(h->owner)) continue;
-      h->fn(args...);
+      try {
+        h->fn(args...);
+      } catch (const std::exception& e) {
+        detail::ReportHandlerError(h->owner, e.what());
+      }
     }
     --raising_;
     Compact();

@@ -15,6 +15,16 @@ class NullReferenceError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// For game code's look-ups that the rules use "with no checks" (a singleton, a component on an
+// object, the main camera): `*found`, or, when nothing was found, a NullReferenceError naming
+// `what`, which the engine logs at the boundary of the call it made into game code (the frame goes
+// on, the rest of that call is skipped). Never dereference a look-up that may find nothing.
+template <class T>
+T& Require(T* found, const char* what) {
+  if (!found) throw NullReferenceError(std::string(what) + " is missing");
+  return *found;
+}
+
 // A slot index plus a generation: a stale id never finds the object that later reuses its slot.
 struct ObjectId {
   std::uint32_t index = 0;

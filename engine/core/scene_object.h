@@ -72,6 +72,13 @@ class SceneObject final : public Object {
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
     return nullptr;
   }
+  // GetComponent that raises the engine's NullReferenceError ("'<object>' has no <Type>") when
+  // there is none, for code that relies on the component being there.
+  template <class T>
+  T& RequireComponent() const {
+    if (T* t = GetComponent<T>()) return *t;
+    throw NullReferenceError("'" + name_ + "' has no " + detail::TypeNameOf<T>());
+  }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)

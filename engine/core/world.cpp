@@ -21,7 +21,7 @@ World::World(const Clock* clock) : clock_(clock), activeScene_(std::make_unique<
 }
 
 World::~World() {
-  for (System* s : systemOrder_) s->Shutdown();
+  for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Shutdown();
   // Tear down without running hooks again when Quit already ran them.
   for (auto& [_, r] : routines_)
     if (r->handle) r->handle.destroy();
@@ -247,6 +247,10 @@ void World::TearDown(SceneObject& root) {
       RemoveFromHooks(*c);
     }
   }
+  // Children that those hooks created under the dying subtree go with it.
+  for (SceneObject* o : order)
+    for (std::size_t i = o->children_.size(); i-- > 0;)
+      if (i < o->children_.size() && !o->children_[i]->tornDown_) TearDown(*o->children_[i]);
   DetachFromParentOrScene(root);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     SceneObject* o = *it;
@@ -442,7 +446,21 @@ void World::ReportError(const Component* component, const char* what, const char
 
 template <class F>
 void World::VisitActiveObjects(F&& visit) const {
-  std::vector<SceneObject*> stack;
+  // The outermost walk reuses one stack, so a look-up allocates nothing once the stack has grown
+  // (the player's touch-over-UI test runs every frame a finger is down); a look-up made from inside
+  // a visit gets a stack of its own.
+  std::vector<SceneObject*> own;
+  const bool outer = !visiting_;
+  std::vector<SceneObject*>& stack = outer ? visitStack_ : own;
+  struct Leave {
+    const World& w;
+    bool outer;
+    ~Leave() {
+      if (outer) w.visiting_ = false;
+    }
+  } leave{*this, outer};
+  visiting_ = true;
+  stack.clear();
   for (const Scene* scene : {static_cast<const Scene*>(activeScene_.get()), &keptScene_}) {
     for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(*it);
     while (!stack.empty()) {
@@ -525,12 +543,28 @@ bool World::LoadSceneNow(int buildIndex) {
 }
 
 void World::UnloadActiveScene() {
-  auto roots = activeScene_->roots_;
-  for (SceneObject* r : roots) {
-    if (Object::Find(r->Id()) != r || r->tornDown_) continue;
-    r->destroyRequested_ = true;
-    TearDown(*r);
+  // Disable and destroy hooks may instantiate objects (an effect on death): they land in the
+  // unloading scene and go with it, round after round. A chain of hooks that keeps spawning is cut
+  // after a few rounds: from then on new objects are made inert (no wake, so no hooks of their own).
+  constexpr int kLiveRounds = 8;
+  const bool wasBuilding = building_;
+  for (int round = 0; !activeScene_->roots_.empty(); ++round) {
+    if (round == kLiveRounds) {
+      Log::Error("Objects kept being created while scene '" + activeScene_->name_ +
+                 "' unloaded; the rest are taken down without their hooks.");
+      building_ = true;
+    }
+    auto roots = activeScene_->roots_;
+    for (SceneObject* r : roots) {
+      if (Object::Find(r->Id()) != r || r->tornDown_) {
+        std::erase(activeScene_->roots_, r);
+        continue;
+      }
+      r->destroyRequested_ = true;
+      TearDown(*r);
+    }
   }
+  building_ = wasBuilding;
 }
 
 void World::PerformLoad(int buildIndex) {
@@ -586,7 +620,7 @@ void World::PerformLoad(int buildIndex) {
     auto* c = static_cast<Component*>(Object::Find(id));
     if (c && c->owner_->activeInHierarchy_ && !c->owner_->destroyRequested_) WakeAndEnable(*c);
   }
-  for (System* s : systemOrder_) s->SceneLoaded(buildIndex);
+  ForEachSystem([&](System& s) { s.SceneLoaded(buildIndex); });
   if (!inFrame_) ProcessDestroys();
 }
 
@@ -630,12 +664,12 @@ void World::RunFrame() {
     time_.inFixedStep = true;
     RunPendingStarts();
     RunHook(kPhysicsStep);
-    for (System* s : systemOrder_) s->FixedStep(TimeState::kFixedDeltaTime);
+    ForEachSystem([&](System& s) { s.FixedStep(TimeState::kFixedDeltaTime); });
     time_.inFixedStep = false;
   }
   time_.time += scaled;
 
-  for (System* s : systemOrder_) s->Input();
+  ForEachSystem([&](System& s) { s.Input(); });
 
   postedRunning_.swap(posted_);
   for (auto& work : postedRunning_) {
@@ -651,11 +685,11 @@ void World::RunFrame() {
   RunHook(kUpdate);
   RunRoutines(false);
   RunInvokes();
-  for (System* s : systemOrder_) s->AfterUpdates();
+  ForEachSystem([&](System& s) { s.AfterUpdates(); });
   RunHook(kLateUpdate);
-  for (System* s : systemOrder_) s->AfterLateUpdates();
+  ForEachSystem([&](System& s) { s.AfterLateUpdates(); });
   RunRoutines(true);
-  for (System* s : systemOrder_) s->EndOfFrame();
+  ForEachSystem([&](System& s) { s.EndOfFrame(); });
 
   ProcessDestroys();
   inFrame_ = false;

@@ -26,7 +26,8 @@ namespace engine {
 class World;
 
 // An engine facility that takes part in the frame (physics, tweens, navigation, cameras, the SDK
-// stand-ins). Created on first use through World::GetSystem<T>().
+// stand-ins). Created on first use through World::GetSystem<T>(), also from inside a pass over the
+// systems (the passes walk the list by index).
 class System {
  public:
   virtual ~System() = default;
@@ -228,6 +229,14 @@ class World {
     std::uint64_t sequence;
   };
 
+  // Runs `fn` on every system by index: a system created inside the pass (a first sound played
+  // from a tween's completion) joins the list without invalidating the walk, and takes the rest of
+  // the pass.
+  template <class F>
+  void ForEachSystem(F&& fn) {
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) fn(*systemOrder_[i]);
+  }
+
   // Lifecycle plumbing.
   void Activate(SceneObject& root);    // object became active in hierarchy
   void Deactivate(SceneObject& root);  // object stopped being active in hierarchy
@@ -309,6 +318,9 @@ class World {
   std::uint64_t startingRoutine_ = 0;  // the routine whose first segment runs right now
   std::vector<InvokeRecord> invokes_;
   std::vector<std::uint64_t> routineScratch_;  // reused so a steady frame allocates nothing
+
+  mutable std::vector<SceneObject*> visitStack_;  // reused by the outermost look-up walk
+  mutable bool visiting_ = false;
 
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> postedRunning_;

@@ -1,5 +1,9 @@
 #include "engine/input/input.h"
 
+#include <algorithm>
+
+#include "engine/ui/event_system.h"
+
 namespace engine {
 
 // ---------------------------------------------------------------- scripted source
@@ -37,6 +41,77 @@ void ScriptedInput::Poll(InputFrame& frame) {
   if (frame.mousePosition == Vec2(0)) frame.mousePosition = mouse;
 }
 
+// ---------------------------------------------------------------- touch screen
+
+TouchScreen::Finger* TouchScreen::Find(int fingerId) {
+  for (Finger& f : fingers_)
+    if (f.id == fingerId && !f.lifted) return &f;
+  return nullptr;
+}
+
+void TouchScreen::Down(int fingerId, Vec2 at) {
+  if (Finger* f = Find(fingerId)) {  // already down: treat as a move
+    MoveTo(f->id, at);
+    return;
+  }
+  fingers_.push_back({fingerId, at});
+}
+
+void TouchScreen::MoveTo(int fingerId, Vec2 at) {
+  Finger* f = Find(fingerId);
+  if (!f || f->position == at) return;
+  f->position = at;
+  f->moved = true;
+}
+
+void TouchScreen::Up(int fingerId) {
+  if (Finger* f = Find(fingerId)) f->lifted = true;
+}
+
+void TouchScreen::Cancel(int fingerId) {
+  if (Finger* f = Find(fingerId)) f->lifted = f->cancelled = true;
+}
+
+bool TouchScreen::IsDown(int fingerId) const {
+  return std::any_of(fingers_.begin(), fingers_.end(),
+                     [&](const Finger& f) { return f.id == fingerId && !f.lifted; });
+}
+
+bool TouchScreen::HasPending() const {
+  return !fingers_.empty();
+}
+
+void TouchScreen::Poll(InputFrame& frame) {
+  const std::size_t first = frame.touches.size();
+  for (std::size_t i = 0; i < fingers_.size();) {
+    Finger& f = fingers_[i];
+    // A finger put down again before its earlier lift was reported waits for the next poll.
+    const bool seen = std::any_of(frame.touches.begin() + static_cast<std::ptrdiff_t>(first),
+                                  frame.touches.end(), [&](const Touch& t) { return t.fingerId == f.id; });
+    if (seen) {
+      ++i;
+      continue;
+    }
+    TouchPhase phase = TouchPhase::Stationary;
+    bool leaves = false;
+    if (!f.reportedDown) {
+      phase = TouchPhase::Began;
+      f.reportedDown = true;
+    } else if (f.lifted) {
+      phase = f.cancelled ? TouchPhase::Canceled : TouchPhase::Ended;
+      leaves = true;
+    } else if (f.moved) {
+      phase = TouchPhase::Moved;
+    }
+    f.moved = false;
+    frame.touches.push_back({f.id, f.position, {0, 0}, phase});
+    if (leaves)
+      fingers_.erase(fingers_.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
+}
+
 // ---------------------------------------------------------------- system
 
 InputSource* InputSystem::SetSource(std::unique_ptr<InputSource> source) {
@@ -62,6 +137,7 @@ void InputSystem::Input() {
     const int i = static_cast<int>(k);
     if (i > 0 && i < kKeys) keys_[i] = true;
   }
+  world_.GetSystem<PointerEventSystem>().Dispatch(current_.touches);
 }
 
 bool InputSystem::KeyHeld(KeyCode key) const {

@@ -113,9 +113,41 @@ class ScriptedInput final : public InputSource {
   std::deque<InputFrame> frames_;
 };
 
+// A touch screen driven by hand, for tests and the autopilot: fingers stay on the screen from Down
+// until Up or Cancel. Each poll reports every finger with its phase: Began at the first poll after
+// Down, Moved when MoveTo changed its position since the last poll, else Stationary, and Ended or
+// Canceled once at the poll after the lift (a finger put down and lifted between two polls still
+// reports Began, then Ended at the next poll: no tap is lost).
+class TouchScreen final : public InputSource {
+ public:
+  void Down(int fingerId, Vec2 at);
+  void MoveTo(int fingerId, Vec2 at);
+  void Up(int fingerId);
+  void Cancel(int fingerId);
+  bool IsDown(int fingerId) const;
+  // True while some finger still has a phase to report (a lift not yet polled included).
+  bool HasPending() const;
+
+  void Poll(InputFrame& frame) override;
+
+ private:
+  struct Finger {
+    int id;
+    Vec2 position;
+    bool reportedDown = false;  // Began was reported
+    bool moved = false;
+    bool lifted = false;
+    bool cancelled = false;
+  };
+  Finger* Find(int fingerId);
+  std::vector<Finger> fingers_;
+};
+
+// Polls the source at the input point of every frame, then hands the touches to the user-interface
+// event system (engine/ui/event_system.h) before any game code runs.
 class InputSystem final : public System {
  public:
-  explicit InputSystem(World&) {}
+  explicit InputSystem(World& world) : world_(world) {}
   void Input() override;
 
   // The source is owned by the system; none gives an input-less frame.
@@ -136,6 +168,7 @@ class InputSystem final : public System {
 
  private:
   static constexpr int kKeys = static_cast<int>(KeyCode::Count);
+  World& world_;
   std::unique_ptr<InputSource> source_;
   InputFrame current_;
   std::vector<Touch> previousTouches_;

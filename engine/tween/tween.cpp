@@ -119,13 +119,12 @@ Tween Tween::Float(Object* target, std::function<float()> get, std::function<voi
   return TheSystem().Add(std::move(d));
 }
 
-Tween Tween::Value(float from, float to, float duration, std::function<void(float)> onStep) {
-  auto d = std::make_unique<TweenSystem::Data>();
-  d->kind = Kind::Value;
+Tween Tween::Value(Object* owner, float from, float to, float duration, std::function<void(float)> onStep) {
+  auto d = NewData(Kind::Value, owner, duration, "value");
+  if (!d) return Tween();
   d->start = Vec4(from);
   d->end = Vec4(to);
   d->set = std::move(onStep);
-  d->duration = duration;
   return TheSystem().Add(std::move(d));
 }
 

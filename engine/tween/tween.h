@@ -4,7 +4,7 @@
 // creation order; each in the time mode (game or real) that was the default when it was created.
 //
 //   Tween::Scale(panel, Vec3(1), 1.5f).SetDelay(0.5f).SetEase(Ease::InOutBounce);
-//   Tween t = Tween::Value(0, reward, 1.5f, [label](float v) { ... }).BindTo(label).SetEase(Ease::Linear);
+//   Tween t = Tween::Value(label, 0, reward, 1.5f, [label](float v) { ... }).SetEase(Ease::Linear);
 //   if (t.IsActive()) t.Kill();
 //
 // A tween's start value is read when it starts: at creation, or, with a delay, when the delay has
@@ -64,8 +64,10 @@ class Tween {
   // (may be null) is what the tween dies with and is killed by.
   static Tween Float(Object* target, std::function<float()> get, std::function<void(float)> set, float end,
                      float duration);
-  // --- A plain value from `from` to `to`, handed to `onStep` at every step.
-  static Tween Value(float from, float to, float duration, std::function<void(float)> onStep);
+  // --- A plain value from `from` to `to`, handed to `onStep` at every step. `owner` (the label or
+  // component the callbacks write to) is its target: the tween dies silently with it, and so with
+  // its scene, and Tweens::KillAll(owner) ends it. A missing owner is logged and makes no tween.
+  static Tween Value(Object* owner, float from, float to, float duration, std::function<void(float)> onStep);
 
   Tween SetEase(Ease ease);
   // The curve's value at the fraction of the time (scaled to the curve's last key) is the progress,

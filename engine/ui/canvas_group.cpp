@@ -12,6 +12,14 @@ bool CanvasGroup::GroupsAllowInteraction(const SceneObject& object) {
   return true;
 }
 
+bool CanvasGroup::GroupsBlockRaycasts(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->Parent())
+    for (const auto& c : o->Components())
+      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled() && !g->blocksRaycasts)
+        return false;
+  return true;
+}
+
 OUTPOST_REGISTER_COMPONENT(CanvasGroup);
 
 }  // namespace engine

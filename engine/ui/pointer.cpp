@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
@@ -16,7 +17,9 @@ Graphic* UI::WidgetAt(Vec2 screenPoint) {
     auto* g = dynamic_cast<Graphic*>(c);
     if (!g || !g->Enabled() || !g->raycastTarget) return false;
     const auto* rect = g->gameObject().GetComponent<RectTransform>();
-    if (rect && rect->GetScreenRect().Contains(screenPoint)) found = g;
+    if (rect && rect->GetScreenRect().Contains(screenPoint) &&
+        CanvasGroup::GroupsBlockRaycasts(g->gameObject()))
+      found = g;
     return false;
   });
   return found;

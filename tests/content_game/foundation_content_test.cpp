@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../core/foundation_fixture.h"
+#include "battle/enemies/enemy_health.h"
 #include "core/audio_source_pools.h"
 #include "core/bullet_pooling.h"
 #include "core/ddol_containers.h"
@@ -16,6 +17,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/content/content.h"
 #include "engine/core/storage.h"
+#include "engine/core/time.h"
 
 namespace {
 
@@ -229,6 +231,10 @@ TEST_F(FoundationContentTest, PlaySceneKeepsTheFoundationSingleAndEveryPoolServe
   ExpectPooled(sounds->GetPooledAudioSource(), "PooledAudioSource", used);
   EXPECT_EQ(used.size(), 9u + 26u + 3u + 10u + 1u);
 
+  // The mission holds the clock until the player's hold; enemies leave play only by dying.
+  engine::Time::SetTimeScale(1);
+  for (engine::SceneObject* o : used)
+    if (auto* health = o->GetComponent<EnemyHealth>()) health->TakeDamage(health->maxHp);
   StepSeconds(6);  // longer than any placeholder's life
   for (engine::SceneObject* o : used) EXPECT_FALSE(o->ActiveSelf()) << o->Name() << " stays busy for good";
 

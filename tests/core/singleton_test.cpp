@@ -102,6 +102,18 @@ TEST_F(SingletonTest, InactiveOnlyObjectGivesNoneAndSceneChangeFindsTheNewObject
   EXPECT_EQ(b->inits, 1);
 }
 
+TEST_F(SingletonTest, RequiredRaisesTheNullReferenceErrorWhenThereIsNone) {
+  LoadScene(1, [](World& w) { w.CreateObject("empty"); });
+  try {
+    Probe::Required();
+    ADD_FAILURE() << "no error raised";
+  } catch (const engine::NullReferenceError& e) {
+    EXPECT_NE(std::string(e.what()).find("no active Probe"), std::string::npos) << e.what();
+  }
+  Probe* p = world().CreateObject("probe")->AddComponent<Probe>();
+  EXPECT_EQ(&Probe::Required(), p);
+}
+
 TEST_F(SingletonTest, QuitClearsTheRegistration) {
   Probe* probe = nullptr;
   LoadScene(1, [&](World& w) { probe = w.CreateObject("P")->AddComponent<Probe>(); });

@@ -36,6 +36,21 @@ TEST(AnimationCurve, ValuesAtKeysAndBetween) {
 
 class AnimatorTest : public WorldTest {};
 
+// Placed before the animator on its object: its wake runs before the animator's.
+class Runner : public Component {
+ public:
+  void OnWake() override { gameObject().GetComponent<Animator>()->SetBool("isRunning", true); }
+};
+
+TEST_F(AnimatorTest, ParametersExistBeforeTheAnimatorWakes) {
+  SceneObject* enemy = world().CreateTemplate("Enemy");
+  enemy->AddComponent<Runner>();
+  enemy->AddComponent<Animator>()->boolParameters = {"isRunning"};
+  SceneObject* copy = world().Instantiate(*enemy);
+  EXPECT_TRUE(copy->GetComponent<Animator>()->GetBool("isRunning"));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
 TEST_F(AnimatorTest, ParametersStateAndCallRecord) {
   SceneObject* o = world().CreateObject("Enemy");
   auto* a = o->AddComponent<Animator>();
@@ -44,7 +59,6 @@ TEST_F(AnimatorTest, ParametersStateAndCallRecord) {
   a->floatParameters = {"blend"};
   a->intParameters = {"weapon"};
   a->states = {"Gun_Firing_Rifle"};
-  a->OnWake();  // declared after the wake here; content sets them before it
 
   a->SetBool("isRunning", true);
   a->SetTrigger("isDead");

@@ -63,6 +63,26 @@ TEST_F(CameraTest, MainCameraRaysAndProjection) {
   EXPECT_EQ(Camera::Main(), nullptr);
 }
 
+TEST_F(CameraTest, MainCameraFollowsEnablingTagAndDestructionAndRequireMainRaises) {
+  EXPECT_THROW(Camera::RequireMain(), NullReferenceError);
+  SceneObject* first = world().CreateObject("first");
+  first->SetTag("MainCamera");
+  auto* a = first->AddComponent<Camera>();
+  SceneObject* second = world().CreateObject("second");
+  second->SetTag("MainCamera");
+  auto* b = second->AddComponent<Camera>();
+  EXPECT_EQ(&Camera::RequireMain(), a);
+  a->SetEnabled(false);
+  EXPECT_EQ(Camera::Main(), b);
+  a->SetEnabled(true);
+  EXPECT_EQ(Camera::Main(), b) << "the one enabled first";
+  second->SetTag("Untagged");
+  EXPECT_EQ(Camera::Main(), a);
+  world().Destroy(first);
+  Step();
+  EXPECT_EQ(Camera::Main(), nullptr);
+}
+
 TEST_F(CameraTest, BrainFollowsHighestPriorityMostRecentAndBlends) {
   SceneObject* rig = world().CreateObject("Main");
   rig->SetTag("MainCamera");

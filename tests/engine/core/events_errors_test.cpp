@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/core/event.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -23,6 +26,43 @@ class Listener : public Component {
 };
 
 class EventTest : public WorldTest {};
+
+class Thrower : public Component {
+ public:
+  void OnHit(int) { throw NullReferenceError("no health bar"); }
+};
+
+TEST_F(EventTest, EachHandlerIsItsOwnErrorBoundaryAndNullSubscribersAreLogged) {
+  ExpectErrors();
+  auto* a = world().CreateObject("a")->AddComponent<Listener>();
+  auto* t = world().CreateObject("t")->AddComponent<Thrower>();
+  auto* b = world().CreateObject("b")->AddComponent<Listener>();
+  Event<int> e;
+  e.Add(a, &Listener::OnHit);
+  e.Add(t, &Thrower::OnHit);
+  e.Add(b, &Listener::OnHit);
+  EXPECT_NO_THROW(e.Raise(1));
+  EXPECT_NO_THROW(e.Raise(1));
+  EXPECT_EQ(a->hits, 2);
+  EXPECT_EQ(b->hits, 2) << "subscribers after the failing one still hear it";
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no health bar (in an event handler of Thrower on 't')"));
+
+  // The raise ended cleanly: removing compacts as usual and the event empties.
+  e.Remove(a, &Listener::OnHit);
+  e.Remove(t, &Thrower::OnHit);
+  e.Remove(b, &Listener::OnHit);
+  EXPECT_FALSE(e.HasHandlers());
+
+  log.Clear();
+  Listener* missing = nullptr;
+  e.Add(missing, &Listener::OnHit);
+  EXPECT_FALSE(e.Has(missing, &Listener::OnHit));
+  e.Remove(missing, &Listener::OnHit);
+  EXPECT_FALSE(e.HasHandlers());
+  EXPECT_EQ(log.Count(LogLevel::Error), 3);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "missing subscriber"));
+}
 
 TEST_F(EventTest, DuplicatesAllowedRemoveTakesOneOccurrence) {
   auto* l = world().CreateObject("l")->AddComponent<Listener>();
@@ -106,6 +146,77 @@ TEST_F(EventTest, ReachingThroughNoneIsLoggedWithTypeAndObjectAndTheFrameGoesOn)
   EXPECT_EQ(f->updates, 2);
   EXPECT_EQ(h->updates, 2);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Faulty on 'broken'"));
+}
+
+// Game code that relies on a look-up: nothing after a failed one runs, the frame goes on.
+class Relier : public Component {
+ public:
+  std::function<void(Relier&)> lookUp;
+  int reachedPast = 0;
+  void OnUpdate() override {
+    lookUp(*this);
+    ++reachedPast;
+  }
+};
+
+TEST_F(EventTest, LookUpsThatFindNothingRaiseTheLoggedNullReferenceError) {
+  ExpectErrors();
+  struct Case {
+    const char* name;
+    std::function<void(Relier&)> lookUp;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"component", [](Relier& r) { r.gameObject().RequireComponent<Healthy>(); },
+       "'component' has no Healthy"},
+      {"found", [](Relier& r) { Require(r.world().FindFirstActive<Healthy>(), "the healthy one"); },
+       "the healthy one is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    SceneObject* o = world().CreateObject(c.name);
+    auto* r = o->AddComponent<Relier>();
+    r->lookUp = c.lookUp;
+    Step();
+    EXPECT_EQ(r->reachedPast, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("Relier on '") + c.name + "'"));
+    auto* h = o->AddComponent<Healthy>();  // now there is one
+    Step();
+    EXPECT_EQ(r->reachedPast, 1);
+    EXPECT_EQ(h->updates, 1);
+    world().Destroy(o);
+    Step();
+  }
+}
+
+// Systems made on first use from inside a pass over the systems (a first sound played from a
+// tween's completion) must not pull the list out from under the pass.
+template <int N>
+class LateSystem final : public System {
+ public:
+  explicit LateSystem(World&) {}
+  void AfterUpdates() override { ++ran; }
+  int ran = 0;
+};
+class SpawningSystem final : public System {
+ public:
+  explicit SpawningSystem(World& w) : world(w) {}
+  void AfterUpdates() override { Spawn(std::make_integer_sequence<int, 24>{}); }
+  template <int... N>
+  void Spawn(std::integer_sequence<int, N...>) {
+    (world.GetSystem<LateSystem<N>>(), ...);
+  }
+  World& world;
+};
+
+TEST_F(EventTest, SystemsCreatedDuringAPassJoinItSafely) {
+  world().GetSystem<SpawningSystem>();
+  Step();
+  EXPECT_EQ(world().FindSystem<LateSystem<0>>()->ran, 1) << "joins the rest of the pass it was made in";
+  Step();
+  EXPECT_EQ(world().FindSystem<LateSystem<23>>()->ran, 2);
 }
 
 TEST_F(EventTest, TimeScaleZeroStillRunsUpdatesWithZeroFrameTime) {

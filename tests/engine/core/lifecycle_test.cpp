@@ -256,3 +256,61 @@ TEST_F(LifecycleTest, APlacedCopyWakesWhereItWasPutAndTheOriginalIsUntouched) {
 }
 
 }  // namespace
+
+namespace {
+
+// On its disable (scene unload) it leaves an effect behind, under itself or at the scene's root;
+// with `again` the effect does the same on its own destruction, without end.
+class LeavesEffect : public Component {
+ public:
+  Ref<SceneObject> effect;
+  bool underItself = false;
+  void OnDisable() override {
+    if (effect) world().Instantiate(*effect, underItself ? &gameObject() : nullptr);
+  }
+};
+Ref<SceneObject> gForever;  // a template; a field inside it would be remapped to each copy
+class Spawns : public Component {
+ public:
+  void OnDestroy() override {
+    if (gForever) world().Instantiate(*gForever);
+  }
+};
+
+TEST_F(LifecycleTest, ObjectsMadeWhileASceneUnloadsGoWithIt) {
+  ExpectErrors();
+  Ref<Probe> left, child;
+  world().RegisterScene(1, "battle", [&](World& w) {
+    SceneObject* effect = w.CreateTemplate("effect");
+    AddProbe(effect, "effect");
+    auto* a = w.CreateObject("dies")->AddComponent<LeavesEffect>();
+    a->effect = effect;
+    auto* b = w.CreateObject("dies under itself")->AddComponent<LeavesEffect>();
+    b->effect = effect;
+    b->underItself = true;
+    SceneObject* forever = w.CreateTemplate("forever");
+    forever->AddComponent<Spawns>();
+    gForever = forever;
+    w.Instantiate(*forever);
+    return true;
+  });
+  world().RegisterScene(2, "map", [](World& w) {
+    w.CreateObject("map");
+    return true;
+  });
+  ASSERT_TRUE(world().LoadSceneNow(1));
+  ASSERT_TRUE(world().LoadSceneNow(2));
+  // The root effect woke and was taken down with the scene (the one under its dying parent never
+  // woke, and went too).
+  EXPECT_EQ(std::count(rec.calls.begin(), rec.calls.end(), "effect:Wake"), 1);
+  EXPECT_EQ(std::count(rec.calls.begin(), rec.calls.end(), "effect:Destroy"), 1);
+  EXPECT_EQ(world().FindObject("effect(Clone)"), nullptr);
+  ASSERT_EQ(world().ActiveScene().Roots().size(), 1u);
+  EXPECT_EQ(world().ActiveScene().Roots()[0]->Name(), "map");
+  rec.calls.clear();
+  Step(2);
+  EXPECT_TRUE(rec.calls.empty()) << "nothing of the old scene updates";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "kept being created while scene 'battle' unloaded"));
+}
+
+}  // namespace

@@ -212,7 +212,7 @@ TEST_F(TweenTest, KillAllOfATargetFromACompletionSkipsTheRestOfThatFrame) {
   // Like a pop-up: on completion every tween still on the object stops.
   Tween::Scale(o, 1.0f, 0.25f).OnComplete([&] { Tweens::KillAll(o); });
   Tween later = Tween::MoveX(o, 100, 10.0f);
-  Tween::Value(0, 1, 10.0f, [&](float) { ++otherSteps; }).BindTo(other);
+  Tween::Value(other, 0, 1, 10.0f, [&](float) { ++otherSteps; });
   Frame();
   Frame();
   EXPECT_FALSE(later.IsActive());
@@ -268,9 +268,9 @@ TEST_F(TweenTest, RunsOnInactiveTargetsAndDiesSilentlyWithDestroyedOnes) {
   int calls = 0;
   Tween::Scale(hidden, 2.0f, 0.5f);
   Tween fade = Tween::Fade(label, 0, 1.0f).OnComplete([&] { ++calls; });
-  Tween money = Tween::Value(0, 100, 1.0f, [&](float v) { label->text = std::to_string(v); })
-                    .BindTo(label)
-                    .OnComplete([&] { ++calls; });
+  Tween money = Tween::Value(label, 0, 100, 1.0f, [&](float v) {
+                  label->text = std::to_string(v);
+                }).OnComplete([&] { ++calls; });
   Frame();
   Frame(2);
   EXPECT_EQ(hidden->transform().LocalScale(), Vec3(2));
@@ -316,10 +316,39 @@ TEST_F(TweenTest, MissingTargetGivesAnInactiveHandleAndAnError) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "missing object"));
 }
 
+TEST_F(TweenTest, AValueTweenDiesWithItsOwnersScene) {
+  ExpectErrors();
+  World& w = tw4.world;
+  int steps = 0;
+  bool completed = false;
+  w.RegisterScene(1, "play", [&](World& world) {
+    world.CreateObject("money");
+    return true;
+  });
+  w.RegisterScene(0, "map", [](World& world) {
+    world.CreateObject("map");
+    return true;
+  });
+  ASSERT_TRUE(w.LoadSceneNow(1));
+  Tween money = Tween::Value(w.FindObject("money"), 0, 100, 10.0f, [&](float) { ++steps; }).OnComplete([&] {
+    completed = true;
+  });
+  Frame(2);
+  EXPECT_EQ(steps, 2);
+  ASSERT_TRUE(w.LoadSceneNow(0));
+  Frame(4);
+  EXPECT_EQ(steps, 2);
+  EXPECT_FALSE(money.IsActive());
+  EXPECT_FALSE(completed);
+
+  EXPECT_FALSE(Tween::Value(nullptr, 0, 1, 1.0f, [](float) {}).IsActive());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "a value tween was asked for on a missing object"));
+}
+
 TEST_F(TweenTest, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
   ExpectErrors();
   SceneObject* o = Make();
-  Tween::Value(0, 1, 0.25f, [](float) {}).OnComplete([] { throw NullReferenceError("gone"); });
+  Tween::Value(o, 0, 1, 0.25f, [](float) {}).OnComplete([] { throw NullReferenceError("gone"); });
   Tween::Scale(o, 2.0f, 0.25f);
   Frame(2);
   EXPECT_EQ(o->transform().LocalScale(), Vec3(2));

@@ -1,0 +1,3 @@
+#include "battle/enemies/bonus.h"
+
+OUTPOST_REGISTER_COMPONENT(Bonus);

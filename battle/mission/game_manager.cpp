@@ -1,0 +1,333 @@
+#include "battle/mission/game_manager.h"
+
+#include <cmath>
+#include <string>
+
+#include "battle/mission/level_controller.h"
+#include "battle/player/player_controller.h"
+#include "battle/player/player_health.h"
+#include "battle/player/protected_tank.h"
+#include "core/save_and_load.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/tween/tween.h"
+
+namespace {
+std::string WholeNumber(double value) {
+  return std::to_string(static_cast<long long>(std::llround(value)));
+}
+}  // namespace
+
+// ---------------------------------------------------------------- set-up
+
+void GameManager::OnWake() {
+  engine::Time::SetTimeScale(0);
+  LoadLevel();
+  SetUpAllPannel();
+}
+
+void GameManager::LoadLevel() {
+  SaveAndLoad* save = SaveAndLoad::instance();
+  if (!save) WarnOnce("no save record: playing level index 0");
+  // The index comes from the save file; one without a level would index past the table, so it
+  // falls back to the first level, and the record is corrected in memory so that every later
+  // reader (the level's set-up, the enemies, the troops) agrees on the level being played.
+  int index = save ? save->gunSaveClass.currentLevelIndex : 0;
+  if (index < 0 || index >= static_cast<int>(levelTemplate.size())) {
+    engine::Log::Warning(Where() + ": level index " + std::to_string(index) + " has no level template (" +
+                         std::to_string(levelTemplate.size()) + " levels); playing level index 0");
+    index = 0;
+    if (save) save->gunSaveClass.currentLevelIndex = 0;
+  }
+  currentLevelIndex = index;
+  SetLabel(levelDisplay_Txt, "levelDisplay_Txt", "LEVEL: " + std::to_string(currentLevelIndex));
+
+  const engine::SceneObject* level = currentLevelIndex < static_cast<int>(levelTemplate.size())
+                                         ? levelTemplate[currentLevelIndex].Get()
+                                         : nullptr;
+  if (level) {
+    thisLevel = world().Instantiate(*level, engine::Vec3(0), transform().Rotation());
+  } else {
+    engine::Log::Error(Where() + ": no level template for level index " + std::to_string(currentLevelIndex));
+  }
+
+  randomBackGroundMusic = world().random().RangeInclusive(0, 1);
+  if (randomBackGroundMusic == 0)
+    SetPanelActive(backGroundMusic_1, "backGroundMusic_1", true);
+  else
+    SetPanelActive(backGroundMusic_2, "backGroundMusic_2", true);
+}
+
+void GameManager::SetUpAllPannel() {
+  SetPanelActive(missionComplete_Pannel, "missionComplete_Pannel", false);
+  SetPanelActive(revive_Pannel, "revive_Pannel", false);
+  SetPanelActive(missionFailed_Pannel, "missionFailed_Pannel", false);
+  SetPanelActive(inGameUIUX_Pannel, "inGameUIUX_Pannel", false);
+  StartHoldToPlay_Tutorial();
+}
+
+void GameManager::StartHoldToPlay_Tutorial() {
+  SetPanelActive(HoldToPlay_Pannel, "HoldToPlay_Pannel", true);
+  // The clock stands still under this panel: these move only with tweens in real time.
+  if (engine::SceneObject* text = HoldToPlay_Tutorial_Text.Get())
+    engine::Tween::Scale(text, engine::Vec3(1.3f), 1)
+        .SetEase(engine::Ease::InOutQuart)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+  if (engine::SceneObject* hand = HoldToPlay_Hand.Get())
+    engine::Tween::Move(hand, hand->transform().Position() + engine::Vec3(200, 0, 0), 0.8f)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+// ---------------------------------------------------------------- play
+
+void GameManager::PlayButton_HoldToPlay() {
+  StartRoutine(ActiveAllPannel(this));
+  UpdateKillCounter();
+  engine::Time::SetTimeScale(1);
+  const char* objective = "LIBRATE THE CAMP";
+  if (currentLevelIndex == 8)
+    objective = "PROTECT OUR STEEL TANK ";
+  else if (currentLevelIndex == 3)
+    objective = "DEFEAT ALL ENEMIES";
+  else if (currentLevelIndex == 9)
+    objective = "DEFEAT THE TANK BOSS";
+  SetLabel(missionObject_Txt, "missionObject_Txt", objective);
+}
+
+engine::Routine GameManager::ActiveAllPannel(GameManager* self) {
+  self->SetPanelActive(self->HoldToPlay_Pannel, "HoldToPlay_Pannel", false);
+  self->SetPanelActive(self->inGameUIUX_Pannel, "inGameUIUX_Pannel", true);
+  struct Pop {
+    engine::SceneObject* panel;
+    engine::Ease ease;
+  };
+  const Pop pops[] = {{self->MissionObjectPannel.Get(), engine::Ease::InOutBounce},
+                      {self->fireRate_Pannel.Get(), engine::Ease::InOutQuad},
+                      {self->killCounter_Pannel.Get(), engine::Ease::InOutQuad}};
+  for (const Pop& pop : pops) {
+    if (!pop.panel) continue;
+    pop.panel->SetActive(true);
+    pop.panel->transform().SetLocalScale(engine::Vec3(0));
+    engine::Tween::Scale(pop.panel, engine::Vec3(1), 1.5f).SetDelay(0.5f).SetEase(pop.ease);
+  }
+  co_await engine::WaitGameSeconds(5);
+  // The objective shrinks away but stays active.
+  if (engine::SceneObject* objective = self->MissionObjectPannel.Get())
+    engine::Tween::Scale(objective, engine::Vec3(0), 2).SetEase(engine::Ease::OutElastic);
+}
+
+void GameManager::UpdateKillCounter() {
+  SetLabel(killCounter_Txt, "killCounter_Txt", std::to_string(killCounter));
+}
+
+void GameManager::UpdateProgressBar() {
+  engine::Slider* bar = levelProgress_Slider.Get();
+  if (!bar) {
+    WarnOnce("levelProgress_Slider is not set: the progress bar is not shown");
+    return;
+  }
+  if (totalEnemyInLevel <= 0) {
+    WarnOnce("the level's kill target is " + std::to_string(totalEnemyInLevel) +
+             ": the progress bar shows 0");
+    bar->SetValue(0);
+    return;
+  }
+  bar->SetValue(static_cast<float>(killCounter) / static_cast<float>(totalEnemyInLevel));
+}
+
+// ---------------------------------------------------------------- mission end
+
+void GameManager::EndMission(LevelController* levelController) {
+  if (levelController) levelController->OnLevelEnd.Remove(this, &GameManager::EndMission);
+  // A level that ends after the mission was lost pays nothing and unlocks nothing.
+  if (missionOver_) return;
+  missionOver_ = true;
+  CalculateReWard("MissionComplete");
+  SaveDataMission(false);
+  ShowMissionCompletePannel();
+  AnimateMoney(missionComplete_Money_Reward, "missionComplete_Money_Reward");
+  canPlay = false;
+  if (PlayerController* player = PlayerController::instance())
+    player->MissionCompleteCamera();
+  else
+    WarnOnce("no player controller: no mission-complete camera");
+}
+
+void GameManager::CalculateReWard(const std::string& endMissionType) {
+  engine::Random& random = world().random();
+  const double level = currentLevelIndex;
+  if (endMissionType == "MissionComplete") {
+    const int r = random.RangeInclusive(451, 552);
+    rewardMoney = static_cast<float>(std::trunc(4.0 * (r + 0.3 * level)));
+  } else if (endMissionType == "X2Money") {
+    const int r = random.RangeInclusive(451, 552);
+    rewardMoney = static_cast<float>(2.0 * std::trunc(4.0 * (r + 0.3 * level)));
+  } else if (endMissionType == "MissionFailed") {
+    rewardMoney = static_cast<float>(random.RangeInclusive(10, 29));
+  }
+}
+
+void GameManager::SaveDataMission(bool x2) {
+  SaveAndLoad* save = SaveAndLoad::instance();
+  if (!save) {
+    engine::Log::Error(Where() + ": no save record: the reward is lost");
+    return;
+  }
+  GunSaveClass& record = save->gunSaveClass;
+  // The doubled reward pays its second half here; its first half was paid at the mission end.
+  record.currentMoney += x2 ? rewardMoney / 2 : rewardMoney;
+  if (!x2) {
+    int& L = record.currentLevelIndex;
+    const int M = record.currentMaxLevel;
+    int& U = record.levelUnlocked;
+    if (L < M) {
+      if (L == U - 1) {
+        L += 1;
+        U += 1;
+        record.isLevelUp = true;
+      } else if (L < U - 1) {
+        L += 1;
+      }
+    }
+    if (L == M) {
+      // With fewer than two levels there is no earlier level to draw from.
+      L = M - 2 >= 0 ? world().random().RangeInclusive(0, M - 2) : 0;
+      engine::Log::Info("REACH MAX LEVEL, RANDOM LEVEL INDEX: " + std::to_string(L));
+    }
+  }
+  save->Save();
+}
+
+void GameManager::SaveDataMissionFailed() {
+  SaveAndLoad* save = SaveAndLoad::instance();
+  if (!save) {
+    engine::Log::Error(Where() + ": no save record: the consolation is lost");
+    return;
+  }
+  save->gunSaveClass.currentMoney += rewardMoney;
+  save->Save();
+}
+
+void GameManager::AnimateMoney(const engine::Ref<engine::Text>& label, const char* labelName) {
+  SetLabel(label, labelName, "0");
+  engine::Text* text = label.Get();
+  if (!text) return;
+  const float reward = rewardMoney;
+  engine::Ref<engine::Text> target = label;
+  engine::Tween::Value(text, 0, reward, 1.5f,
+                       [target](float v) {
+                         if (engine::Text* t = target.Get()) t->text = WholeNumber(v);
+                       })
+      .SetEase(engine::Ease::Linear)
+      .OnComplete([target, reward] {
+        if (engine::Text* t = target.Get()) t->text = WholeNumber(reward);
+      });
+}
+
+void GameManager::ShowEndPannel(bool complete) {
+  SetPanelActive(complete ? missionComplete_Pannel : missionFailed_Pannel,
+                 complete ? "missionComplete_Pannel" : "missionFailed_Pannel", true);
+  // Each list is written over its own length: a shorter head-shot list leaves its missing
+  // entries out instead of writing past its end.
+  for (const auto& label : killTotal_EndMission_Txt)
+    SetLabel(label, "killTotal_EndMission_Txt", std::to_string(killCounter));
+  for (const auto& label : headShotTotal_EndMission_Txt)
+    SetLabel(label, "headShotTotal_EndMission_Txt", std::to_string(totalHeadShot));
+  SetPanelActive(complete ? missionFailed_Pannel : missionComplete_Pannel,
+                 complete ? "missionFailed_Pannel" : "missionComplete_Pannel", false);
+  SetPanelActive(inGameUIUX_Pannel, "inGameUIUX_Pannel", false);
+  SetPanelActive(revive_Pannel, "revive_Pannel", false);
+}
+
+void GameManager::ShowMissionCompletePannel() {
+  ShowEndPannel(true);
+}
+
+void GameManager::ShowMissionFailedPannel() {
+  ShowEndPannel(false);
+}
+
+void GameManager::ShowMissionFailed_RevivePannel() {
+  SetPanelActive(revive_Pannel, "revive_Pannel", true);
+  SetPanelActive(missionFailed_Pannel, "missionFailed_Pannel", false);
+  SetPanelActive(missionComplete_Pannel, "missionComplete_Pannel", false);
+  SetPanelActive(inGameUIUX_Pannel, "inGameUIUX_Pannel", false);
+}
+
+void GameManager::MissionFailed_Revive(PlayerHealth* playerHealth) {
+  // At most one revive offer per play scene, and none once the mission has ended.
+  if (playerHealth) playerHealth->OnLevelFailed.Remove(this, &GameManager::MissionFailed_Revive);
+  if (missionOver_) return;
+  ShowMissionFailed_RevivePannel();
+  canPlay = false;
+}
+
+void GameManager::MissionFailed() {
+  if (missionOver_) return;
+  missionOver_ = true;
+  // The offer is answered: a second tap on it in the moment before the failed panel shows must
+  // reach nothing.
+  SetPanelActive(revive_Pannel, "revive_Pannel", false);
+  CalculateReWard("MissionFailed");
+  SaveDataMissionFailed();
+  // The consolation counts up on the failed panel's own money label.
+  AnimateMoney(missionFailed_Money_Reward, "missionFailed_Money_Reward");
+  canPlay = false;
+  if (PlayerController* player = PlayerController::instance())
+    player->MissionFailedCamera();
+  else
+    WarnOnce("no player controller: no mission-failed camera");
+  StartRoutine(WaitToDisplayPannel(this, 1));
+}
+
+void GameManager::MissionFailed(ProtectedTank* protectedTank) {
+  // Every copy of this handler goes, so a tank that subscribed on each of several enables still
+  // fails the mission once.
+  if (protectedTank)
+    while (protectedTank->OnLevelFailed.Has(this, &GameManager::MissionFailed))
+      protectedTank->OnLevelFailed.Remove(this, &GameManager::MissionFailed);
+  if (missionOver_) return;
+  missionOver_ = true;
+  CalculateReWard("MissionFailed");
+  SaveDataMissionFailed();
+  SetLabel(missionFailed_Money_Reward, "missionFailed_Money_Reward", WholeNumber(rewardMoney));
+  canPlay = false;
+  if (PlayerController* player = PlayerController::instance())
+    player->MissionFailedCamera();
+  else
+    WarnOnce("no player controller: no mission-failed camera");
+  StartRoutine(WaitToDisplayPannel(this, 3.5f));
+}
+
+engine::Routine GameManager::WaitToDisplayPannel(GameManager* self, float time) {
+  co_await engine::WaitGameSeconds(time);
+  self->ShowMissionFailedPannel();
+}
+
+// ---------------------------------------------------------------- null-safe scene writes
+
+void GameManager::SetLabel(const engine::Ref<engine::Text>& label, const char* labelName, std::string text) {
+  if (engine::Text* t = label.Get()) {
+    t->text = std::move(text);
+    return;
+  }
+  WarnOnce(std::string(labelName) + " is not set: the label is not written");
+}
+
+void GameManager::SetPanelActive(const engine::Ref<engine::SceneObject>& panel, const char* panelName,
+                                 bool active) {
+  if (engine::SceneObject* p = panel.Get()) {
+    p->SetActive(active);
+    return;
+  }
+  WarnOnce(std::string(panelName) + " is not set");
+}
+
+void GameManager::WarnOnce(const std::string& what) {
+  if (warned_.insert(what).second) engine::Log::Warning(Where() + ": " + what);
+}
+
+OUTPOST_REGISTER_COMPONENT(GameManager);

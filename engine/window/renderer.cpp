@@ -1,0 +1,667 @@
+#include "engine/window/renderer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "engine/camera/camera.h"
+#include "engine/core/log.h"
+#include "engine/effects/effects.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "engine/window/font.h"
+#include "engine/window/gl.h"
+
+namespace engine::window {
+
+namespace {
+
+constexpr Color kSky{0.55f, 0.72f, 0.88f, 1};
+constexpr Color kBars{0.04f, 0.04f, 0.05f, 1};
+
+const char* kShapeVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+out vec3 vNormal;
+void main() {
+  vNormal = mat3(uModel) * aNormal;
+  gl_Position = uMvp * vec4(aPos, 1.0);
+})";
+
+const char* kShapeFragment = R"(#version 330 core
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform float uLit;
+uniform vec3 uSun;
+out vec4 oColor;
+void main() {
+  float light = 1.0;
+  if (uLit > 0.5) {
+    float n = length(vNormal) > 0.0 ? max(dot(normalize(vNormal), uSun), 0.0) : 0.0;
+    light = 0.45 + 0.55 * n;
+  }
+  oColor = vec4(uColor.rgb * light, uColor.a);
+})";
+
+const char* kCanvasVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+})";
+
+const char* kCanvasFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 oColor;
+void main() {
+  oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+})";
+
+GLuint Compile(GLenum kind, const char* source) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error(std::string("Window shader does not compile: ") + log);
+  }
+  return s;
+}
+
+GLuint Link(const char* vertex, const char* fragment) {
+  GLuint p = glCreateProgram();
+  GLuint v = Compile(GL_VERTEX_SHADER, vertex), f = Compile(GL_FRAGMENT_SHADER, fragment);
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    Log::Error(std::string("Window shaders do not link: ") + log);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+struct Mesh {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  GLsizei count = 0;
+};
+
+// Position and normal, interleaved.
+Mesh Upload(const std::vector<float>& vertices, const std::vector<unsigned>& indices) {
+  Mesh m;
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &m.ebo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(unsigned)), indices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<void*>(3 * sizeof(float)));
+  m.count = GLsizei(indices.size());
+  glBindVertexArray(0);
+  return m;
+}
+
+// A unit cube centred on the origin (edges 1 long).
+Mesh MakeCube() {
+  std::vector<float> v;
+  std::vector<unsigned> idx;
+  const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const Vec3& n : normals) {
+    const Vec3 a = std::abs(n.y) > 0.5f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+    const Vec3 b = math::Cross(n, a);
+    const unsigned base = unsigned(v.size() / 6);
+    for (const Vec2 c : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+      const Vec3 p = (n + a * c.x + b * c.y) * 0.5f;
+      v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  return Upload(v, idx);
+}
+
+// A sphere of radius 0.5.
+Mesh MakeSphere(int rings, int segments) {
+  std::vector<float> v;
+  std::vector<unsigned> idx;
+  for (int r = 0; r <= rings; ++r) {
+    const float phi = math::kPi * float(r) / float(rings);
+    for (int s = 0; s <= segments; ++s) {
+      const float theta = 2 * math::kPi * float(s) / float(segments);
+      const Vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+      v.insert(v.end(), {n.x * 0.5f, n.y * 0.5f, n.z * 0.5f, n.x, n.y, n.z});
+    }
+  }
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s < segments; ++s) {
+      const unsigned a = unsigned(r * (segments + 1) + s), b = a + unsigned(segments + 1);
+      idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+  return Upload(v, idx);
+}
+
+// An open cylinder of radius 0.5 and height 1 along y, centred on the origin.
+Mesh MakeCylinder(int segments) {
+  std::vector<float> v;
+  std::vector<unsigned> idx;
+  for (int s = 0; s <= segments; ++s) {
+    const float theta = 2 * math::kPi * float(s) / float(segments);
+    const float x = std::cos(theta), z = std::sin(theta);
+    v.insert(v.end(), {x * 0.5f, -0.5f, z * 0.5f, x, 0, z, x * 0.5f, 0.5f, z * 0.5f, x, 0, z});
+  }
+  for (int s = 0; s < segments; ++s) {
+    const unsigned a = unsigned(2 * s);
+    idx.insert(idx.end(), {a, a + 1, a + 2, a + 2, a + 1, a + 3});
+  }
+  return Upload(v, idx);
+}
+
+struct CanvasVertex {
+  float x, y, u, v, r, g, b, a;
+};
+
+bool Contains(std::string_view haystack, std::string_view needle) {
+  if (needle.size() > haystack.size()) return false;
+  for (std::size_t i = 0; i + needle.size() <= haystack.size(); ++i) {
+    std::size_t k = 0;
+    while (k < needle.size() &&
+           std::tolower(static_cast<unsigned char>(haystack[i + k])) == static_cast<unsigned char>(needle[k]))
+      ++k;
+    if (k == needle.size()) return true;
+  }
+  return false;
+}
+
+// Colours a material may name outright.
+const std::pair<const char*, Color> kNamedColors[] = {
+    {"red", {0.85f, 0.15f, 0.12f, 1}},   {"green", {0.2f, 0.7f, 0.25f, 1}},
+    {"blue", {0.2f, 0.4f, 0.95f, 1}},    {"yellow", {0.98f, 0.85f, 0.2f, 1}},
+    {"orange", {1, 0.55f, 0.15f, 1}},    {"white", {0.95f, 0.95f, 0.95f, 1}},
+    {"black", {0.12f, 0.12f, 0.12f, 1}}, {"grey", {0.55f, 0.55f, 0.58f, 1}},
+    {"gray", {0.55f, 0.55f, 0.58f, 1}},
+};
+
+// Kinds by the words in their names: the first that matches wins, so an enemy's bullet is a bullet
+// and a shielded enemy an enemy.
+const std::pair<const char*, Color> kKindColors[] = {
+    {"bullet", {1.0f, 0.85f, 0.2f, 1}},    {"projectile", {1.0f, 0.85f, 0.2f, 1}},
+    {"grenade", {1.0f, 0.85f, 0.2f, 1}},   {"rocket", {1.0f, 0.85f, 0.2f, 1}},
+    {"missile", {1.0f, 0.85f, 0.2f, 1}},   {"effect", {1.0f, 0.55f, 0.15f, 1}},
+    {"explo", {1.0f, 0.55f, 0.15f, 1}},    {"smoke", {0.7f, 0.7f, 0.7f, 1}},
+    {"enemy", {0.85f, 0.15f, 0.12f, 1}},   {"boss", {0.85f, 0.15f, 0.12f, 1}},
+    {"troop", {0.2f, 0.75f, 0.85f, 1}},    {"gun", {0.2f, 0.4f, 0.95f, 1}},
+    {"player", {0.2f, 0.4f, 0.95f, 1}},    {"barrier", {0.3f, 0.9f, 0.55f, 1}},
+    {"barricade", {0.3f, 0.9f, 0.55f, 1}}, {"ground", {0.45f, 0.52f, 0.36f, 1}},
+    {"floor", {0.45f, 0.52f, 0.36f, 1}},   {"terrain", {0.45f, 0.52f, 0.36f, 1}},
+    {"wall", {0.62f, 0.6f, 0.56f, 1}},     {"building", {0.62f, 0.6f, 0.56f, 1}},
+    {"rock", {0.5f, 0.46f, 0.42f, 1}},     {"loot", {1.0f, 0.9f, 0.35f, 1}},
+};
+
+bool MatchKind(std::string_view word, Color& out) {
+  if (word.empty()) return false;
+  for (const auto& [k, c] : kKindColors)
+    if (Contains(word, k)) {
+      out = c;
+      return true;
+    }
+  return false;
+}
+
+float Alpha(const SceneObject& object) {
+  float a = 1;
+  for (const SceneObject* o = &object; o; o = o->Parent())
+    for (const auto& c : o->Components())
+      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled())
+        a *= std::clamp(g->alpha, 0.0f, 1.0f);
+  return a;
+}
+
+Mat4 Projection(const Camera& cam) {
+  // The camera looks along +z, x right and y up; depth runs from the near plane (-1) to the far (+1).
+  const float f = 1.0f / std::tan(std::clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * math::kDegToRad);
+  const float n = std::max(cam.nearClipPlane, 0.01f), far = std::max(cam.farClipPlane, n + 0.1f);
+  Mat4 p(0.0f);
+  p[0][0] = f / cam.Aspect();
+  p[1][1] = f;
+  p[2][2] = (far + n) / (far - n);
+  p[2][3] = 1;
+  p[3][2] = -2 * far * n / (far - n);
+  return p;
+}
+
+}  // namespace
+
+struct SceneRenderer::Gl {
+  GLuint shapeProgram = 0, canvasProgram = 0;
+  GLint uMvp = -1, uModel = -1, uColor = -1, uLit = -1, uSun = -1, uScreen = -1, uAtlas = -1;
+  Mesh cube, sphere, cylinder;
+  GLuint lineVao = 0, lineVbo = 0;
+  GLuint canvasVao = 0, canvasVbo = 0, atlas = 0;
+  Font font;
+  std::vector<CanvasVertex> canvas;
+  std::vector<float> lines;
+  std::vector<Font::Quad> glyphs;
+  Mat4 viewProjection{1};
+  Vec3 cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
+
+  void Shape(const Mesh& mesh, const Mat4& model, const Color& c, bool lit = true) const {
+    const Mat4 mvp = viewProjection * model;
+    glUniformMatrix4fv(uMvp, 1, GL_FALSE, &mvp[0][0]);
+    glUniformMatrix4fv(uModel, 1, GL_FALSE, &model[0][0]);
+    glUniform4f(uColor, c.r, c.g, c.b, c.a);
+    glUniform1f(uLit, lit ? 1.0f : 0.0f);
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+  }
+
+  void Rect(Vec2 min, Vec2 max, const Color& c, Vec2 uvMin, Vec2 uvMax) {
+    if (c.a <= 0.001f || max.x <= min.x || max.y <= min.y) return;
+    const CanvasVertex a{min.x, min.y, uvMin.x, uvMin.y, c.r, c.g, c.b, c.a};
+    const CanvasVertex b{max.x, min.y, uvMax.x, uvMin.y, c.r, c.g, c.b, c.a};
+    const CanvasVertex d{max.x, max.y, uvMax.x, uvMax.y, c.r, c.g, c.b, c.a};
+    const CanvasVertex e{min.x, max.y, uvMin.x, uvMax.y, c.r, c.g, c.b, c.a};
+    canvas.insert(canvas.end(), {a, b, d, a, d, e});
+  }
+  void Solid(Vec2 min, Vec2 max, const Color& c) { Rect(min, max, c, font.SolidUv(), font.SolidUv()); }
+};
+
+SceneRenderer::SceneRenderer() : gl_(std::make_unique<Gl>()) {}
+
+SceneRenderer::~SceneRenderer() {
+  Gl& g = *gl_;
+  for (Mesh* m : {&g.cube, &g.sphere, &g.cylinder}) {
+    glDeleteBuffers(1, &m->vbo);
+    glDeleteBuffers(1, &m->ebo);
+    glDeleteVertexArrays(1, &m->vao);
+  }
+  glDeleteBuffers(1, &g.lineVbo);
+  glDeleteVertexArrays(1, &g.lineVao);
+  glDeleteBuffers(1, &g.canvasVbo);
+  glDeleteVertexArrays(1, &g.canvasVao);
+  glDeleteTextures(1, &g.atlas);
+  glDeleteProgram(g.shapeProgram);
+  glDeleteProgram(g.canvasProgram);
+}
+
+bool SceneRenderer::Init() {
+  Gl& g = *gl_;
+  g.shapeProgram = Link(kShapeVertex, kShapeFragment);
+  g.canvasProgram = Link(kCanvasVertex, kCanvasFragment);
+  if (!g.shapeProgram || !g.canvasProgram) return false;
+  g.uMvp = glGetUniformLocation(g.shapeProgram, "uMvp");
+  g.uModel = glGetUniformLocation(g.shapeProgram, "uModel");
+  g.uColor = glGetUniformLocation(g.shapeProgram, "uColor");
+  g.uLit = glGetUniformLocation(g.shapeProgram, "uLit");
+  g.uSun = glGetUniformLocation(g.shapeProgram, "uSun");
+  g.uScreen = glGetUniformLocation(g.canvasProgram, "uScreen");
+  g.uAtlas = glGetUniformLocation(g.canvasProgram, "uAtlas");
+  g.cube = MakeCube();
+  g.sphere = MakeSphere(12, 18);
+  g.cylinder = MakeCylinder(18);
+
+  glGenVertexArrays(1, &g.lineVao);
+  glBindVertexArray(g.lineVao);
+  glGenBuffers(1, &g.lineVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.lineVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+  glVertexAttrib3f(1, 0, 0, 0);
+
+  glGenVertexArrays(1, &g.canvasVao);
+  glBindVertexArray(g.canvasVao);
+  glGenBuffers(1, &g.canvasVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.canvasVbo);
+  const auto stride = GLsizei(sizeof(CanvasVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+  glBindVertexArray(0);
+
+  // Without the font the atlas is still made: its solid rows draw every rectangle.
+  g.font.Load(Font::DefaultPath());
+  std::vector<std::uint8_t> solid;
+  const std::vector<std::uint8_t>* pixels = &g.font.Atlas();
+  if (!g.font.Loaded()) {
+    solid.assign(std::size_t(g.font.AtlasWidth()) * g.font.AtlasHeight(), 255);
+    pixels = &solid;
+  }
+  glGenTextures(1, &g.atlas);
+  glBindTexture(GL_TEXTURE_2D, g.atlas);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, g.font.AtlasWidth(), g.font.AtlasHeight(), 0, GL_RED,
+               GL_UNSIGNED_BYTE, pixels->data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return true;
+}
+
+Color SceneRenderer::ColorOf(const SceneObject& object) {
+  Color c;
+  if (auto* r = object.GetComponent<Renderer>()) {
+    for (const std::string& m : r->materialNames) {
+      for (const auto& [name, named] : kNamedColors)
+        if (Contains(m, name)) return named;
+      if (MatchKind(m, c)) return c;
+    }
+  }
+  for (const SceneObject* o = &object; o; o = o->Parent()) {
+    if (MatchKind(o->Tag(), c) || MatchKind(o->Name(), c)) return c;
+    for (const auto& comp : o->Components())
+      if (MatchKind(comp->TypeName(), c)) return c;
+  }
+  // Unnamed things: level geometry stands still, anything with a body moves.
+  const bool moving = object.GetComponentInParent<Rigidbody>() != nullptr;
+  return moving ? Color{0.78f, 0.72f, 0.6f, 1} : Color{0.58f, 0.58f, 0.6f, 1};
+}
+
+const Color& SceneRenderer::CachedColor(const SceneObject& object) {
+  auto [it, added] = colors_.try_emplace(object.Id().Key());
+  if (added) it->second = ColorOf(object);
+  return it->second;
+}
+
+void SceneRenderer::Draw(World& world, const Viewport& viewport, int drawableWidth, int drawableHeight) {
+  stats_ = {};
+  ++frame_;
+  const int scene = world.ActiveScene().BuildIndex();
+  if (scene != colorsScene_ || colors_.size() > 20000) {
+    colors_.clear();
+    colorsScene_ = scene;
+  }
+  glViewport(0, 0, drawableWidth, drawableHeight);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(kBars.r, kBars.g, kBars.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+  glClearColor(kSky.r, kSky.g, kSky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawWorld(world, viewport);
+  DrawCanvas(world, viewport);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::DrawWorld(World& world, const Viewport&) {
+  Camera* cam = Camera::Main();
+  if (!cam) return;
+  Gl& g = *gl_;
+  const Transform& ct = cam->transform();
+  const Quat camRot = ct.Rotation();
+  const Mat4 view = glm::inverse(math::TRS(ct.Position(), camRot, Vec3(1)));
+  g.viewProjection = Projection(*cam) * view;
+  g.cameraRight = camRot * math::kRight;
+  g.cameraUp = camRot * math::kUp;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(g.shapeProgram);
+  const Vec3 sun = math::Normalized(Vec3(0.35f, 0.85f, -0.4f));
+  glUniform3f(g.uSun, sun.x, sun.y, sun.z);
+
+  struct Pending {
+    const Collider* collider;
+    const SceneObject* object;
+  };
+  std::vector<Pending> triggers;
+  std::vector<const ParticleSystem*> particles;
+  const double now = world.time().time;
+  g.lines.clear();
+
+  auto drawCollider = [&](const Collider& c, const Mat4& m, Color color) {
+    const Mat4 at = glm::translate(m, c.center);
+    switch (c.ShapeKind()) {
+      case Collider::Shape::Box:
+        g.Shape(g.cube, glm::scale(at, static_cast<const BoxCollider&>(c).size), color);
+        break;
+      case Collider::Shape::Sphere:
+        g.Shape(g.sphere, glm::scale(at, Vec3(2 * static_cast<const SphereCollider&>(c).radius)), color);
+        break;
+      case Collider::Shape::Capsule: {
+        const auto& cap = static_cast<const CapsuleCollider&>(c);
+        const float r = std::max(cap.radius, 0.0f), body = std::max(cap.height - 2 * r, 0.0f);
+        if (body > 0) g.Shape(g.cylinder, glm::scale(at, Vec3(2 * r, body, 2 * r)), color);
+        for (float end : {-0.5f, 0.5f})
+          g.Shape(g.sphere, glm::scale(glm::translate(at, Vec3(0, end * body, 0)), Vec3(2 * r)), color);
+        break;
+      }
+    }
+    ++stats_.shapes;
+  };
+
+  const SceneObject* current = nullptr;
+  bool hasCollider = false, isCanvas = false;
+  Mat4 model{1};
+  world.VisitActive([&](Component* comp) {
+    const SceneObject& o = comp->gameObject();
+    if (&o != current) {
+      current = &o;
+      isCanvas = o.GetComponent<RectTransform>() != nullptr;
+      hasCollider = o.GetComponent<Collider>() != nullptr;
+      model = o.transform().LocalToWorld();
+    }
+    if (isCanvas || !comp->Enabled()) return false;
+    if (auto* c = dynamic_cast<const Collider*>(comp)) {
+      if (c->isTrigger) {
+        triggers.push_back({c, &o});
+      } else {
+        drawCollider(*c, model, CachedColor(o));
+      }
+    } else if (dynamic_cast<const Renderer*>(comp)) {
+      // A renderer with no shape of its own shows as a box of the object's size.
+      if (!hasCollider) {
+        g.Shape(g.cube, model, CachedColor(o));
+        ++stats_.shapes;
+      }
+    } else if (auto* p = dynamic_cast<const ParticleSystem*>(comp)) {
+      if (p->IsPlaying()) particles.push_back(p);
+    } else if (auto* t = dynamic_cast<const TrailRenderer*>(comp)) {
+      Trail& trail = trails_[o.Id().Key()];
+      trail.seenFrame = frame_;
+      const Vec3 pos = o.transform().Position();
+      if (!t->emitting) {
+        trail.points.clear();
+      } else if (trail.points.empty() || math::Distance(trail.points.back().first, pos) > 0.01f) {
+        trail.points.emplace_back(pos, now);
+      }
+      while (!trail.points.empty() && now - trail.points.front().second > std::max(t->time, 0.05f))
+        trail.points.pop_front();
+      if (trail.points.size() >= 2) {
+        for (std::size_t i = 0; i + 1 < trail.points.size(); ++i) {
+          const Vec3 a = trail.points[i].first, b = trail.points[i + 1].first;
+          g.lines.insert(g.lines.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
+        }
+        const Vec3 last = trail.points.back().first;
+        g.lines.insert(g.lines.end(), {last.x, last.y, last.z, pos.x, pos.y, pos.z});
+        ++stats_.trails;
+      }
+    }
+    return false;
+  });
+  std::erase_if(trails_, [&](const auto& kv) { return kv.second.seenFrame != frame_; });
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const Pending& t : triggers) {
+    Color c = CachedColor(*t.object);
+    c.a = 0.35f;
+    drawCollider(*t.collider, t.object->transform().LocalToWorld(), c);
+  }
+  // Each playing system: a puff of camera-facing sprites spreading from the object and fading.
+  for (const ParticleSystem* p : particles) {
+    const SceneObject& o = p->gameObject();
+    const Vec3 pos = o.transform().Position();
+    Color base = CachedColor(o);
+    const std::uint64_t seed = o.Id().Key();
+    for (int i = 0; i < 10; ++i) {
+      const float h = float((seed * 2654435761u + std::uint64_t(i) * 40503u) % 1000u) / 1000.0f;
+      const float phase = float(std::fmod(now * 1.3 + h, 1.0));
+      const float angle = 2 * math::kPi * (float(i) / 10.0f + h * 0.3f);
+      const Vec3 dir = g.cameraRight * std::cos(angle) + g.cameraUp * std::sin(angle) + Vec3(0, 0.4f, 0);
+      const Vec3 at = pos + dir * (0.2f + phase * 1.0f);
+      const float size = 0.35f * (1.2f - phase);
+      Mat4 m(1.0f);
+      m[0] = Vec4(g.cameraRight * size, 0);
+      m[1] = Vec4(g.cameraUp * size, 0);
+      m[2] = Vec4(math::Cross(g.cameraRight, g.cameraUp) * 0.001f, 0);
+      m[3] = Vec4(at, 1);
+      Color c = base;
+      c.a = 0.8f * (1 - phase);
+      g.Shape(g.cube, m, c, false);
+      ++stats_.billboards;
+    }
+  }
+  if (!g.lines.empty()) {
+    const Mat4 identity(1.0f);
+    const Mat4& vp = g.viewProjection;
+    glUniformMatrix4fv(g.uMvp, 1, GL_FALSE, &vp[0][0]);
+    glUniformMatrix4fv(g.uModel, 1, GL_FALSE, &identity[0][0]);
+    glUniform4f(g.uColor, 1.0f, 0.95f, 0.7f, 0.9f);
+    glUniform1f(g.uLit, 0);
+    glBindVertexArray(g.lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.lineVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.lines.size() * sizeof(float)), g.lines.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, GLsizei(g.lines.size() / 3));
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawCanvas(World& world, const Viewport&) {
+  Gl& g = *gl_;
+  g.canvas.clear();
+  const InputSystem* input = world.FindSystem<InputSystem>();
+  auto touchedOver = [&](const ScreenRect& r) {
+    if (!input) return false;
+    for (const Touch& t : input->Current().touches)
+      if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled && r.Contains(t.position))
+        return true;
+    return false;
+  };
+
+  world.VisitActive([&](Component* comp) {
+    if (!comp->Enabled()) return false;
+    const SceneObject& o = comp->gameObject();
+    auto* rt = o.GetComponent<RectTransform>();
+    if (!rt) return false;
+    const ScreenRect r = rt->GetScreenRect();
+    if (auto* image = dynamic_cast<const Image*>(comp)) {
+      Color c = image->color;
+      if (auto* b = o.GetComponent<Button>(); b && b->Enabled()) {
+        if (!b->IsInteractable()) {
+          c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a * 0.5f};
+        } else if (touchedOver(r)) {
+          c = {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a};
+        }
+      }
+      c.a *= Alpha(o);
+      // Bars fill from the left.
+      const float fill = image->FillAmount();
+      g.Solid(r.min, {r.min.x + (r.max.x - r.min.x) * fill, r.max.y}, c);
+      ++stats_.widgets;
+    } else if (auto* text = dynamic_cast<const Text*>(comp)) {
+      if (text->text.empty() || !g.font.Loaded()) return false;
+      Color c = text->color;
+      c.a *= Alpha(o);
+      std::vector<std::string_view> lines;
+      std::string_view rest = text->text;
+      for (std::size_t nl; (nl = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(nl + 1))
+        lines.push_back(rest.substr(0, nl));
+      lines.push_back(rest);
+      const float w = r.max.x - r.min.x, h = r.max.y - r.min.y;
+      float size = std::min(h * 0.72f / float(lines.size()), 72.0f);
+      float widest = 0;
+      for (auto line : lines) widest = std::max(widest, g.font.LineWidth(line, size));
+      if (widest > w * 0.96f && widest > 0) size *= w * 0.96f / widest;
+      size = std::max(size, 6.0f);
+      const float lineHeight = size * 1.15f;
+      const float top = (r.min.y + r.max.y) / 2 + lineHeight * float(lines.size()) / 2;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float lw = g.font.LineWidth(lines[i], size);
+        const float baseline =
+            top - lineHeight * float(i + 1) + (lineHeight - size) / 2 - g.font.Descent(size) * 0.8f;
+        g.glyphs.clear();
+        g.font.LayoutLine(lines[i], size, {(r.min.x + r.max.x - lw) / 2, baseline}, g.glyphs);
+        for (const Font::Quad& q : g.glyphs) g.Rect(q.min, q.max, c, q.uvMin, q.uvMax);
+        stats_.glyphs += int(g.glyphs.size());
+      }
+      ++stats_.widgets;
+    } else if (auto* slider = dynamic_cast<const Slider*>(comp)) {
+      const float a = Alpha(o);
+      const float h = r.max.y - r.min.y, mid = (r.min.y + r.max.y) / 2;
+      const float x = r.min.x + (r.max.x - r.min.x) * slider->NormalizedValue();
+      g.Solid({r.min.x, mid - h * 0.2f}, {r.max.x, mid + h * 0.2f}, {0.15f, 0.15f, 0.18f, 0.85f * a});
+      g.Solid({r.min.x, mid - h * 0.2f}, {x, mid + h * 0.2f}, {0.98f, 0.78f, 0.2f, a});
+      g.Solid({x - h * 0.3f, r.min.y}, {x + h * 0.3f, r.max.y}, {0.95f, 0.95f, 0.95f, a});
+      ++stats_.widgets;
+    } else if (auto* toggle = dynamic_cast<const Toggle*>(comp)) {
+      const float a = Alpha(o) * (ControlAcceptsInput(*toggle, toggle->interactable) ? 1.0f : 0.5f);
+      const float h = r.max.y - r.min.y;
+      const Vec2 boxMin{r.min.x, r.min.y}, boxMax{r.min.x + h, r.max.y};
+      g.Solid(boxMin, boxMax, {0.95f, 0.95f, 0.95f, a});
+      if (toggle->IsOn()) g.Solid(boxMin + h * 0.2f, boxMax - h * 0.2f, {0.15f, 0.65f, 0.25f, a});
+      ++stats_.widgets;
+    }
+    return false;
+  });
+  if (g.canvas.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(g.canvasProgram);
+  const Vec2 screen = Camera::ScreenSize();
+  glUniform2f(g.uScreen, screen.x, screen.y);
+  glUniform1i(g.uAtlas, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, g.atlas);
+  glBindVertexArray(g.canvasVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.canvasVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.canvas.size() * sizeof(CanvasVertex)), g.canvas.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(g.canvas.size()));
+  glBindVertexArray(0);
+}
+
+}  // namespace engine::window

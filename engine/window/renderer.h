@@ -1,0 +1,70 @@
+#pragma once
+// Draws a world as a person would see it on the phone: every active object with a renderer or a
+// collider as its shape (box, sphere, capsule), lit by one sun, coloured by its material or its
+// kind; playing particle systems as billboards, emitting trails as lines; then the canvas over it
+// (images with colour and fill, texts, buttons' pressed and non-interactable looks, sliders,
+// toggles, canvas-group alpha). It reads the world only; nothing of the game changes.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+#include "engine/window/window.h"
+
+namespace engine {
+class Collider;
+}
+
+namespace engine::window {
+
+// What the last frame drew, for tests and the benchmark.
+struct DrawStats {
+  int shapes = 0;
+  int billboards = 0;
+  int trails = 0;
+  int widgets = 0;
+  int glyphs = 0;
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer();
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Builds shaders, meshes and the font atlas in the current OpenGL context; false (logged) when
+  // the shaders do not build.
+  bool Init();
+  // Draws the frame into the bound framebuffer: the engine's screen in `viewport`, bars around it.
+  void Draw(World& world, const Viewport& viewport, int drawableWidth, int drawableHeight);
+  const DrawStats& Stats() const { return stats_; }
+
+  // The colour an object is drawn in: a colour its material names, else the colour of its kind
+  // (enemy, projectile, the player's gun, troop, barrier, effect, ground...) read from its
+  // materials, tag, name and components and those of its ancestors.
+  static Color ColorOf(const SceneObject& object);
+
+ private:
+  struct Gl;
+  struct Trail {
+    std::deque<std::pair<Vec3, double>> points;  // position and game time it was there
+    std::uint64_t seenFrame = 0;
+  };
+  void DrawWorld(World& world, const Viewport& viewport);
+  void DrawCanvas(World& world, const Viewport& viewport);
+  const Color& CachedColor(const SceneObject& object);
+
+  std::unique_ptr<Gl> gl_;
+  DrawStats stats_;
+  std::unordered_map<std::uint64_t, Color> colors_;
+  int colorsScene_ = -2;
+  std::unordered_map<std::uint64_t, Trail> trails_;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace engine::window

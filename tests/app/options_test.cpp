@@ -1,0 +1,74 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::optional<int> Parse(std::vector<const char*> args, Options& options) {
+  args.insert(args.begin(), "outpost");
+  return ParseOptions(static_cast<int>(args.size()), args.data(), options);
+}
+
+TEST(OptionsTest, ReadsEveryFlag) {
+  Options o;
+  o.dataDir = "/default";
+  EXPECT_EQ(Parse({"--data-dir", "/tmp/x", "--seed", "7", "--frame-rate", "30", "--seconds", "2.5",
+                   "--log-level", "error"},
+                  o),
+            std::nullopt);
+  EXPECT_EQ(o.dataDir, "/tmp/x");
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_EQ(o.frameRate, 30);
+  EXPECT_EQ(o.seconds, 2.5);
+  EXPECT_EQ(o.logLevel, "error");
+  EXPECT_FALSE(o.checkContent);
+
+  Options d;
+  d.dataDir = "/default";
+  EXPECT_EQ(Parse({}, d), std::nullopt);
+  EXPECT_EQ(d.dataDir, "/default");
+
+  Options c;
+  c.contentDir = "/game-content";
+  EXPECT_EQ(Parse({"--check-content"}, c), std::nullopt);
+  EXPECT_TRUE(c.checkContent);
+  EXPECT_EQ(c.contentDir, "/game-content");
+}
+
+TEST(OptionsTest, RefusesBadValuesWithExitTwo) {
+  const std::vector<std::vector<const char*>> bad = {
+      {"--data-dir", ""},      {"--seconds", "nan"},
+      {"--seconds", "NaN"},    {"--seconds", "inf"},
+      {"--seconds", "-1"},     {"--seconds", "1e9"},
+      {"--seconds", "2x"},     {"--frame-rate", "0"},
+      {"--log-level", "loud"}, {"--seed", "-3x"},
+      {"--no-such-flag"},      {"--screenshot", "shot.png"},  // a screenshot is of a window
+  };
+  for (const auto& args : bad) {
+    Options o;
+    EXPECT_EQ(Parse(args, o), 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+  }
+}
+
+TEST(OptionsTest, AWindowRunsUntilClosedUnlessSecondsAreGiven) {
+  Options o;
+  EXPECT_EQ(Parse({"--window", "--screenshot", "/tmp/shot.png"}, o), std::nullopt);
+  EXPECT_TRUE(o.window);
+  EXPECT_EQ(o.screenshot, "/tmp/shot.png");
+  EXPECT_FALSE(o.secondsGiven);
+  Options timed;
+  EXPECT_EQ(Parse({"--window", "--seconds", "3"}, timed), std::nullopt);
+  EXPECT_TRUE(timed.secondsGiven);
+  Options headless;
+  EXPECT_EQ(Parse({}, headless), std::nullopt);
+  EXPECT_FALSE(headless.window);
+}
+
+TEST(OptionsTest, HelpExitsZero) {
+  Options o;
+  EXPECT_EQ(Parse({"--help"}, o), 0);
+}
+
+}  // namespace

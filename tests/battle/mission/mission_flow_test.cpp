@@ -1,0 +1,213 @@
+// The play scene from the first frame to the end panels: the hold, the level played through its
+// stages and waves, the reward and the level progress, and one outcome per mission.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "battle/arsenal/general_stats.h"
+#include "battle/mission/level_controller.h"
+#include "battle/player/player_controller.h"
+#include "battle/player/protected_tank.h"
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/slider.h"
+#include "play_scene_fixture.h"
+
+namespace {
+
+using MissionFlowTest = PlaySceneTest;
+
+TEST_F(MissionFlowTest, HoldPlayAndKillEveryEnemyCompletesTheLevelAndPaysTheReward) {
+  LoadPlayScene();  // no save file: a fresh record
+  EXPECT_EQ(engine::Time::TimeScale(), 0);
+  EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/LevelDisplay_Txt"), "LEVEL: 0");
+  EXPECT_TRUE(Shown("PlayCanvas/HoldToPlay_Pannel"));
+  EXPECT_FALSE(Shown("PlayCanvas/InGameUIUX_Pannel"));
+  EXPECT_TRUE(GameManager::canPlay);
+  // Exactly one of the two battle tracks plays.
+  EXPECT_NE(Find("BackGroundMusic_1")->ActiveSelf(), Find("BackGroundMusic_2")->ActiveSelf());
+  // Nothing of the level starts while the clock stands still under the panel.
+  StepSeconds(2);
+  EXPECT_TRUE(world().FindAllActive<EnemyHealth>().empty());
+
+  HoldToPlay();
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
+  EXPECT_FALSE(Shown("PlayCanvas/HoldToPlay_Pannel"));
+  EXPECT_TRUE(Shown("PlayCanvas/InGameUIUX_Pannel"));
+  EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/MissionObjectPannel/MissionObject_Txt"), "LIBRATE THE CAMP");
+  EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/KillCounter_Pannel/KillCounter_Txt"), "0");
+
+  KillEnemiesUntil([&] { return MissionCompleteShown(); });
+  ASSERT_TRUE(MissionCompleteShown());
+  EXPECT_EQ(gm->killCounter, 8);
+  EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/KillCounter_Pannel/KillCounter_Txt"), "8");
+  EXPECT_FALSE(Shown("PlayCanvas/InGameUIUX_Pannel"));
+  EXPECT_EQ(Label("PlayCanvas/MissionComplete_Pannel/KillTotal_Txt"), "8");
+  EXPECT_EQ(Label("PlayCanvas/MissionComplete_Pannel/HeadShotTotal_Txt"), "0");
+  EXPECT_FALSE(GameManager::canPlay);
+
+  const float reward = gm->RewardMoney();
+  EXPECT_GE(reward, 1804);
+  EXPECT_LE(reward, 2208);
+  EXPECT_FLOAT_EQ(Saved().currentMoney, reward);
+  // The money counts up and ends on the exact reward.
+  EXPECT_LT(std::stof(Label("PlayCanvas/MissionComplete_Pannel/Money_Reward_Txt")), reward);
+  StepSeconds(1.6);
+  EXPECT_EQ(Label("PlayCanvas/MissionComplete_Pannel/Money_Reward_Txt"),
+            std::to_string(static_cast<long long>(reward)));
+
+  // The reward reached the file, not only the live record.
+  EXPECT_NE(ReadSave().find("\"currentMoney\":" + std::to_string(static_cast<int>(reward))),
+            std::string::npos);
+}
+
+struct ProgressCase {
+  const char* what;
+  int index, unlocked, maxLevel;
+  int expectIndexMin, expectIndexMax, expectUnlocked;
+  bool expectLevelUp, expectWrapLine;
+};
+class LevelProgressTest : public PlaySceneTest, public testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(LevelProgressTest, CompletingTheLevelAdvancesTheRecord) {
+  const ProgressCase& c = GetParam();
+  SCOPED_TRACE(c.what);
+  GunSaveClass record = Record(c.index, c.unlocked, c.maxLevel);
+  LoadPlayScene(&record);
+  EXPECT_EQ(gm->currentLevelIndex, c.index);
+  HoldToPlay();
+  KillEnemiesUntil([&] { return MissionCompleteShown(); });
+  ASSERT_TRUE(MissionCompleteShown());
+  EXPECT_GE(Saved().currentLevelIndex, c.expectIndexMin);
+  EXPECT_LE(Saved().currentLevelIndex, c.expectIndexMax);
+  EXPECT_EQ(Saved().levelUnlocked, c.expectUnlocked);
+  EXPECT_EQ(Saved().isLevelUp, c.expectLevelUp);
+  EXPECT_EQ(log.Contains(engine::LogLevel::Info,
+                         "REACH MAX LEVEL, RANDOM LEVEL INDEX: " + std::to_string(Saved().currentLevelIndex)),
+            c.expectWrapLine);
+  // A higher level index pays about 1.2 more per index.
+  EXPECT_GE(gm->RewardMoney(), static_cast<int>(4 * (451 + 0.3 * c.index)));
+  EXPECT_LE(gm->RewardMoney(), static_cast<int>(4 * (552 + 0.3 * c.index)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Record, LevelProgressTest,
+                         testing::Values(ProgressCase{"fresh record", 0, 1, 15, 1, 1, 2, true, false},
+                                         ProgressCase{"replay of an earlier level", 2, 6, 15, 3, 3, 6, false,
+                                                      false},
+                                         ProgressCase{"last level wraps", 14, 15, 15, 0, 13, 16, true, true},
+                                         // No earlier level to draw from: back to the first.
+                                         ProgressCase{"a one-level record", 0, 1, 1, 0, 0, 2, true, true}));
+
+struct SetUpCase {
+  int index;
+  float bulletSpeed, rocketSpeed;
+  engine::Vec3 position;
+  float x, offSetX, offSetY, yaw, pitch;
+  bool canZoom;
+};
+class SpecialLevelTest : public PlaySceneTest, public testing::WithParamInterface<SetUpCase> {};
+
+// The statistics write their start speeds when they wake; the level's set-up must come after.
+TEST_P(SpecialLevelTest, PlayerAndSpeedsAreSetUpForTheLevel) {
+  const SetUpCase& c = GetParam();
+  GunSaveClass record = Record(c.index, c.index + 1);
+  LoadPlayScene(&record);
+  GeneralStats* stats = GeneralStats::instance();
+  PlayerController* player = PlayerController::instance();
+  ASSERT_NE(stats, nullptr);
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(stats->bulletSpeed, c.bulletSpeed);
+  EXPECT_EQ(stats->rocketSpeed, c.rocketSpeed);
+  const engine::Vec3 at = player->transform().Position();
+  EXPECT_NEAR(at.x, c.position.x, 1e-4);
+  EXPECT_NEAR(at.y, c.position.y, 1e-4);
+  EXPECT_NEAR(at.z, c.position.z, 1e-4);
+  EXPECT_EQ(player->x, c.x);
+  EXPECT_EQ(player->offSetX, c.offSetX);
+  EXPECT_EQ(player->offSetY, c.offSetY);
+  EXPECT_EQ(player->yaw, c.yaw);
+  EXPECT_EQ(player->pitch, c.pitch);
+  EXPECT_EQ(player->canZoom, c.canZoom);
+  if (c.index == 8) {
+    // Turned about its own axes from where the scene stood it (facing forward).
+    const engine::Quat expected = engine::math::Euler(20, -40, 0);
+    EXPECT_NEAR(std::abs(glm::dot(player->transform().Rotation(), expected)), 1.0f, 1e-5);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SpecialLevelTest,
+    testing::Values(SetUpCase{0, 280, 70, {0, 0, 0}, 0, 0, 0, 0, 0, false},
+                    SetUpCase{4, 500, 100, {0, 70, -250}, 0, 0, 5, 0, 0, false},
+                    SetUpCase{8, 500, 100, {78.65f, 37.5f, 45.42f}, -70, 30, 10, -40, 20, true}));
+
+TEST_F(MissionFlowTest, KillsBeyondTheTargetKeepTheBarFull) {
+  LoadPlayScene();
+  HoldToPlay();
+  KillEnemiesUntil([&] { return MissionCompleteShown(); });
+  auto* bar = Find("PlayCanvas/InGameUIUX_Pannel/LevelProgress_Slider")->GetComponent<engine::Slider>();
+  EXPECT_FLOAT_EQ(bar->Value(), 1);
+  // A target the level did not count (a prop, a drone bullet) still counts as a kill.
+  engine::SceneObject* prop = world().CreateObject("Prop");
+  prop->AddComponent<engine::BoxCollider>();
+  auto* health = prop->AddComponent<EnemyHealth>();
+  health->TakeDamage(500);
+  EXPECT_EQ(gm->killCounter, 9);
+  EXPECT_FLOAT_EQ(bar->Value(), 1);
+}
+
+TEST_F(MissionFlowTest, OneOutcomePerMission) {
+  LoadPlayScene();
+  HoldToPlay();
+  // A protected tank that was enabled twice subscribed the failure twice.
+  engine::SceneObject* tankObject = world().CreateObject("ProtectedTank");
+  auto* tank = tankObject->AddComponent<ProtectedTank>();
+  tank->OnLevelFailed.Add(gm,
+                          static_cast<void (GameManager::*)(ProtectedTank*)>(&GameManager::MissionFailed));
+  tank->OnLevelFailed.Add(gm,
+                          static_cast<void (GameManager::*)(ProtectedTank*)>(&GameManager::MissionFailed));
+  const int indexBefore = Saved().currentLevelIndex;
+  tank->OnLevelFailed.Raise(tank);
+  const float consolation = Saved().currentMoney;
+  EXPECT_GE(consolation, 10);
+  EXPECT_LE(consolation, 29);
+  EXPECT_FALSE(GameManager::canPlay);
+  StepSeconds(3.4);
+  EXPECT_FALSE(Shown("PlayCanvas/MissionFailed_Pannel"));
+  StepSeconds(0.2);
+  EXPECT_TRUE(Shown("PlayCanvas/MissionFailed_Pannel"));
+  EXPECT_EQ(Label("PlayCanvas/MissionFailed_Pannel/Money_Reward_Txt"),
+            std::to_string(static_cast<long long>(consolation)));
+
+  // The enemies keep dying after the failure and the level still ends: it pays nothing more,
+  // unlocks nothing and covers the failed panel with nothing.
+  LevelController* level = gm->ThisLevel()->GetComponent<LevelController>();
+  bool levelEnded = false;
+  level->OnLevelEnd.Add(&levelEnded, [&](LevelController*) { levelEnded = true; });
+  KillEnemiesUntil([&] { return levelEnded; });
+  ASSERT_TRUE(levelEnded);
+  EXPECT_FLOAT_EQ(Saved().currentMoney, consolation);
+  EXPECT_EQ(Saved().currentLevelIndex, indexBefore);
+  EXPECT_EQ(Saved().levelUnlocked, 1);
+  EXPECT_TRUE(Shown("PlayCanvas/MissionFailed_Pannel"));
+  EXPECT_FALSE(MissionCompleteShown());
+}
+
+// A save file naming a level the table does not hold (from a game with more levels): the record
+// itself is consistent, so only the table can tell.
+TEST_F(MissionFlowTest, ALevelIndexOutsideTheTablePlaysTheFirstLevel) {
+  GunSaveClass record = Record(17, 18, 20);
+  LoadPlayScene(&record);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "level index 17 has no level template"));
+  EXPECT_EQ(gm->currentLevelIndex, 0);
+  EXPECT_EQ(Saved().currentLevelIndex, 0) << "every later reader of the record must agree";
+  EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/LevelDisplay_Txt"), "LEVEL: 0");
+  ASSERT_NE(gm->ThisLevel(), nullptr);
+  HoldToPlay();
+  KillEnemiesUntil([&] { return MissionCompleteShown(); });
+  EXPECT_TRUE(MissionCompleteShown());
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+// The window back-end drawn off screen (SDL's offscreen driver, software OpenGL) and checked for
+// what a person would see: colours where the layout and the camera put things, not exact pixels.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/camera/camera.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/device/device.h"
+#include "engine/effects/effects.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/window/window_runner.h"
+#include "scratch_data_folder.h"
+
+using namespace engine;
+using engine::window::Pixels;
+using engine::window::Window;
+using engine::window::WindowOptions;
+using engine::window::WindowRunner;
+
+namespace {
+
+// The software OpenGL driver is unloaded when the last window closes, before the leak check at
+// exit: what it keeps for the process then looks like leaks from an unknown module. Held loaded,
+// its memory stays reachable and the check still sees ours.
+const bool kDriversHeld = [] {
+  for (const char* lib : {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+  return true;
+}();
+
+WindowOptions Offscreen(int width, int height) {
+  WindowOptions o;
+  o.width = width;
+  o.height = height;
+  o.offscreen = true;
+  return o;
+}
+
+bool Near(const Color& a, const Color& b, float tolerance = 0.04f) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Describe(const Color& c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+// Hue classes a person tells apart at a glance.
+bool Reddish(const Color& c) {
+  return c.r > 0.3f && c.r > 1.8f * c.g && c.r > 1.8f * c.b;
+}
+bool Yellowish(const Color& c) {
+  return c.r > 0.45f && c.g > 0.35f && c.b < 0.6f * c.g;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  explicit WindowTest(int width = 960, int height = 540) : runner(Offscreen(width, height), 60, false) {
+    Device::Reset();
+    Camera::SetScreenSize(1920, 1080);
+  }
+  void SetUp() override { ASSERT_TRUE(runner.Ok()) << "no off-screen window"; }
+  void TearDown() override {
+    for (const auto& line : log.Lines())
+      if (line.level == LogLevel::Error) ADD_FAILURE() << "unexpected error logged: " << line.text;
+  }
+  World& world() { return runner.world(); }
+
+  SceneObject* Widget(const char* name, Vec2 centre, Vec2 size, SceneObject* parent = nullptr) {
+    SceneObject* o = world().CreateObject(name, parent);
+    o->AddComponent<RectTransform>()->sizeDelta = size;
+    o->transform().SetPosition({centre.x, centre.y, 0});
+    return o;
+  }
+  Image* Panel(const char* name, Vec2 centre, Vec2 size, Color color, SceneObject* parent = nullptr) {
+    Image* image = Widget(name, centre, size, parent)->AddComponent<Image>();
+    image->color = color;
+    return image;
+  }
+  // The colour a person sees at a point of the engine's screen (pixels from the bottom-left).
+  Color At(const Pixels& px, Vec2 screen) {
+    const Vec2 w = runner.window().ToWindow(screen);
+    return px.At(static_cast<int>(w.x), static_cast<int>(w.y));
+  }
+
+  testing_support::ScratchDataFolder data;
+  LogCapture log;
+  WindowRunner runner;
+};
+
+class CanvasTest : public WindowTest {};
+
+TEST_F(CanvasTest, PanelsBarsButtonsAndTextShowWhereTheLayoutPutsThem) {
+  SceneObject* faded = world().CreateObject("Faded");
+  faded->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  Panel("Backdrop", {960, 540}, {1920, 1080}, {0.1f, 0.2f, 0.5f, 1}, faded);
+  Panel("Red", {400, 800}, {300, 200}, {1, 0, 0, 1});
+  Panel("HealthBar", {1200, 800}, {400, 50}, {0, 0.8f, 0, 1})->SetFillAmount(0.25f);
+  Panel("Locked", {400, 300}, {300, 100}, {1, 1, 1, 1})->gameObject().AddComponent<Button>()->interactable =
+      false;
+  Panel("Label", {1500, 300}, {500, 140}, {1, 1, 1, 1});
+  Text* caption = Widget("Caption", {1500, 300}, {500, 140})->AddComponent<Text>();
+  caption->text = "OUTPOST";
+  caption->color = {0, 0, 0, 1};
+  runner.Run(0.1);
+
+  const Color sky{0.55f, 0.72f, 0.88f, 1};
+  const Color backdrop{0.5f * 0.1f + 0.5f * sky.r, 0.5f * 0.2f + 0.5f * sky.g, 0.5f * 0.5f + 0.5f * sky.b, 1};
+  const Color locked{0.39f + 0.5f * backdrop.r, 0.39f + 0.5f * backdrop.g, 0.39f + 0.5f * backdrop.b, 1};
+  struct Case {
+    const char* what;
+    Vec2 at;
+    Color expected;
+  };
+  const Case cases[] = {
+      {"half-faded backdrop", {100, 100}, backdrop},
+      {"red panel's middle", {400, 800}, {1, 0, 0, 1}},
+      {"just right of the red panel", {570, 800}, backdrop},
+      {"filled quarter of the bar", {1050, 800}, {0, 0.8f, 0, 1}},
+      {"empty rest of the bar", {1300, 800}, backdrop},
+      {"non-interactable button, dimmed", {400, 300}, locked},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [w, h] : {std::pair{960, 540}, std::pair{540, 540}}) {
+      runner.window().Resize(w, h);
+      const Pixels shot = runner.Capture();
+      ASSERT_EQ(shot.width, w);
+      const Color seen = At(shot, c.at);
+      EXPECT_TRUE(Near(seen, c.expected)) << c.what << " in a " << w << "x" << h << " window: saw "
+                                          << Describe(seen) << ", expected " << Describe(c.expected);
+    }
+  }
+
+  // A square window shows the wide screen whole, with bars above and below. (The off-screen
+  // surface cannot grow past the size it was made with, so the window only shrinks here.)
+  const Pixels square = runner.Capture();
+  EXPECT_TRUE(Near(square.At(270, 5), {0.04f, 0.04f, 0.05f, 1}));
+  EXPECT_TRUE(Near(square.At(270, 534), {0.04f, 0.04f, 0.05f, 1}));
+
+  // The caption's letters: dark strokes on the white label, not a filled block.
+  runner.window().Resize(960, 540);
+  const Pixels shot = runner.Capture();
+  int dark = 0, total = 0;
+  for (float x = 1280; x <= 1720; x += 4)
+    for (float y = 250; y <= 350; y += 4, ++total)
+      if (At(shot, {x, y}).r < 0.4f) ++dark;
+  EXPECT_GT(dark, total / 20) << "no text drawn";
+  EXPECT_LT(dark, total / 2) << "the text is a block, not letters";
+}
+
+class WorldDrawTest : public WindowTest {
+ protected:
+  SceneObject* Thing(const char* name, Vec3 at) {
+    SceneObject* o = world().CreateObject(name);
+    o->transform().SetPosition(at);
+    return o;
+  }
+  void SetUp() override {
+    WindowTest::SetUp();
+    SceneObject* cam = Thing("Main Camera", {0, 2, -4});
+    cam->SetTag("MainCamera");
+    camera = cam->AddComponent<Camera>();
+    Thing("Ground", {0, -0.1f, 20})->AddComponent<BoxCollider>()->size = {60, 0.2f, 60};
+    SceneObject* enemy = Thing("Soldier", {-2, 1, 8});
+    enemy->SetTag("Enemy");
+    auto* body = enemy->AddComponent<CapsuleCollider>();
+    body->radius = 0.5f;
+    body->height = 2;
+    Thing("Player_Bullet_Normal", {2.5f, 1.5f, 6})->AddComponent<SphereCollider>()->radius = 0.3f;
+  }
+  // The screen rectangle the camera projects a world box to.
+  ScreenRect Projected(Vec3 min, Vec3 max) {
+    ScreenRect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 corner(i & 1 ? max.x : min.x, i & 2 ? max.y : min.y, i & 4 ? max.z : min.z);
+      const Vec3 p = camera->WorldToScreenPoint(corner);
+      r.min = glm::min(r.min, Vec2(p));
+      r.max = glm::max(r.max, Vec2(p));
+    }
+    return r;
+  }
+  Camera* camera = nullptr;
+};
+
+TEST_F(WorldDrawTest, EachKindShowsInItsColourWhereTheCameraSeesIt) {
+  runner.Run(0.1);
+  const Pixels shot = runner.Capture();
+
+  // The live enemy fills its projected rectangle with enemy red, and nothing red is beside it.
+  const ScreenRect enemy = Projected({-2.5f, 0, 7.5f}, {-1.5f, 2, 8.5f});
+  int red = 0, total = 0;
+  for (float x = enemy.min.x; x <= enemy.max.x; x += 4)
+    for (float y = enemy.min.y; y <= enemy.max.y; y += 4, ++total)
+      if (Reddish(At(shot, {x, y}))) ++red;
+  EXPECT_GT(red, total / 2) << "enemy red in " << red << " of " << total << " samples of its rectangle";
+  const float width = enemy.max.x - enemy.min.x;
+  EXPECT_FALSE(Reddish(At(shot, {enemy.max.x + width, (enemy.min.y + enemy.max.y) / 2})));
+
+  const Vec3 bullet = camera->WorldToScreenPoint({2.5f, 1.5f, 6});
+  EXPECT_TRUE(Yellowish(At(shot, Vec2(bullet)))) << Describe(At(shot, Vec2(bullet)));
+  // The ground below the horizon is neither sky nor an enemy.
+  const Color ground = At(shot, {960, 100});
+  EXPECT_FALSE(Reddish(ground));
+  EXPECT_FALSE(Near(ground, {0.55f, 0.72f, 0.88f, 1}, 0.1f)) << Describe(ground);
+  // The sky above it.
+  EXPECT_TRUE(Near(At(shot, {960, 1050}), {0.55f, 0.72f, 0.88f, 1}));
+}
+
+TEST_F(WorldDrawTest, PlayingEffectsShowAsSpritesAndMovingTrailsAsLines) {
+  SceneObject* blast = Thing("RocketExplode", {0, 2, 5});
+  auto* particles = blast->AddComponent<ParticleSystem>();
+  particles->loop = true;
+  SceneObject* rocket = Thing("Rocket", {-3, 3, 10});
+  rocket->AddComponent<TrailRenderer>()->time = 1;
+  for (int i = 0; i < 10; ++i) {
+    rocket->transform().SetPosition({-3.0f + 0.5f * i, 3, 10});
+    runner.Frame();
+  }
+  EXPECT_EQ(runner.renderer().Stats().billboards, 10);
+  EXPECT_EQ(runner.renderer().Stats().trails, 1);
+  particles->Stop();
+  runner.Frame();
+  EXPECT_EQ(runner.renderer().Stats().billboards, 0);
+}
+
+// The window's mouse as the game reads it: the left button is finger 0 in the engine's screen
+// pixels, whatever size the window is.
+class TouchReader : public Component {
+ public:
+  std::vector<std::string> seen;
+  void OnUpdate() override {
+    if (Input::TouchCount() == 0) return;
+    const Touch t = Input::GetTouch(0);
+    seen.push_back("f" + std::to_string(t.fingerId) + " p" + std::to_string(static_cast<int>(t.phase)) + " " +
+                   std::to_string(static_cast<int>(t.position.x)) + "," +
+                   std::to_string(static_cast<int>(t.position.y)));
+  }
+};
+
+TEST_F(CanvasTest, LeftMouseButtonIsFingerZeroInScreenPixels) {
+  auto* reader = world().CreateObject("Reader")->AddComponent<TouchReader>();
+  Window& w = runner.window();  // 960 x 540: half the engine's screen each way
+  w.InjectMouseButton(0, true, {480, 270});
+  runner.Frame();
+  w.InjectMouseMotion({580, 170});
+  runner.Frame();
+  runner.Frame();
+  w.InjectMouseButton(0, false, {600, 170});
+  runner.Frame();
+  // A click quicker than a frame still shows the finger down for a frame.
+  w.InjectMouseButton(0, true, {100, 500});
+  w.InjectMouseButton(0, false, {100, 500});
+  runner.Frame();
+  runner.Frame();
+  runner.Frame();
+  const std::vector<std::string> expected = {"f0 p0 960,540",  "f0 p1 1160,740", "f0 p2 1160,740",
+                                             "f0 p3 1200,740", "f0 p0 200,80",   "f0 p3 200,80"};
+  EXPECT_EQ(reader->seen, expected);
+}
+
+TEST_F(CanvasTest, AButtonHeldDownLooksPressed) {
+  Panel("Play", {1000, 300}, {300, 100}, {1, 1, 1, 1})->gameObject().AddComponent<Button>();
+  runner.Frame();
+  EXPECT_TRUE(Near(At(runner.Capture(), {1000, 300}), {1, 1, 1, 1}));
+  runner.window().InjectMouseButton(0, true, runner.window().ToWindow({1000, 300}));
+  runner.Frame();
+  const Color pressed = At(runner.Capture(), {1000, 300});
+  EXPECT_LT(pressed.r, 0.85f) << Describe(pressed);
+}
+
+}  // namespace
