@@ -76,14 +76,8 @@ bool AutopilotInput::TapButtonUnder(engine::SceneObject* panel, engine::InputFra
   auto* rect = button ? button->gameObject().GetComponent<engine::RectTransform>() : nullptr;
   if (!rect) return false;
   const engine::ScreenRect r = rect->GetScreenRect();
-  const engine::Vec2 centre = (r.min + r.max) * 0.5f;
-  if (!tapping_) {
-    Press(frame, centre, engine::TouchPhase::Began);
-    tapping_ = true;
-  } else {
-    Press(frame, centre, engine::TouchPhase::Ended);
-    tapping_ = false;
-  }
+  Press(frame, (r.min + r.max) * 0.5f, engine::TouchPhase::Began);
+  tapping_ = true;
   return true;
 }
 
@@ -106,7 +100,12 @@ void AutopilotInput::Poll(engine::InputFrame& frame) {
     Lift(frame);
     return;
   }
-  if (Shown(game->HoldToPlay_Pannel) || tapping_) {
+  if (tapping_) {
+    Press(frame, fingerAt_, engine::TouchPhase::Ended);  // the second half of the tap
+    tapping_ = false;
+    return;
+  }
+  if (Shown(game->HoldToPlay_Pannel)) {
     waiting_ = "the hold-to-play button to start the mission";
     if (!TapButtonUnder(game->HoldToPlay_Pannel.Get(), frame))
       waiting_ = "a button on the hold-to-play panel";

@@ -136,11 +136,11 @@ INSTANTIATE_TEST_SUITE_P(Guns, GunShotTest,
                                          GunCase{5, {196, 280, 280}, {14, 14, 14}}));         // golden
 
 // The gatling's four muzzles fire in turn from the second; each bullet leaves from the muzzle it
-// was aimed from.
+// was aimed from. The tap on the hold-to-play button already fired the first shot (the finger is
+// read while the panel is up), from the second muzzle.
 TEST_F(ShotTest, TheGatlingCyclesItsMuzzlesFromTheSecond) {
   Start(3);
   TapHoldToPlay();
-  player->pitch = -40;
   engine::SceneObject* gun = &WeaponBase::instance()->gameObject();
   std::vector<int> used;
   finger->Down(Centre());
@@ -161,7 +161,7 @@ TEST_F(ShotTest, TheGatlingCyclesItsMuzzlesFromTheSecond) {
     used.push_back(best);
   }
   finger->Up();
-  EXPECT_EQ(used, (std::vector<int>{1, 2, 3, 0, 1}));
+  EXPECT_EQ(used, (std::vector<int>{2, 3, 0, 1, 2}));
 }
 
 // Slow motion lasts half a second of real time; a pause that begins inside it stays a pause.

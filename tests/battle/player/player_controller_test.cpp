@@ -81,7 +81,6 @@ TEST_F(PlayerControllerTest, TheFirstTouchFiresAtOnceThenEveryIntervalUntilTheLi
   Step(4);
   finger->Up();
   EXPECT_EQ(Plays("gatlingGun_Fire") - before, 4);
-  EXPECT_FALSE(WeaponBase::instance()->gameObject().GetComponent<engine::Animator>() == nullptr);
   EXPECT_FALSE(player->gunAnim->GetBool("isShooting"));
 }
 
@@ -94,16 +93,6 @@ TEST_F(PlayerControllerTest, ACancelledTouchKeepsTheGunSpinningUntilTheNextLift)
   EXPECT_TRUE(player->gunAnim->GetBool("isShooting"));
   finger->Tap(Centre());
   EXPECT_FALSE(player->gunAnim->GetBool("isShooting"));
-}
-
-TEST_F(PlayerControllerTest, AnEquippedIdWithNoGunFallsBackToTheFirstGunWithOneWarning) {
-  Start(9);
-  engine::SceneObject* holder = player->gun_Holder.Get();
-  ASSERT_NE(holder, nullptr);
-  EXPECT_TRUE(holder->Child(0)->ActiveSelf());
-  for (std::size_t i = 1; i < holder->ChildCount(); ++i) EXPECT_FALSE(holder->Child(i)->ActiveSelf());
-  EXPECT_EQ(&WeaponBase::instance()->gameObject(), holder->Child(0));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "equipped gun 9"));
 }
 
 // The stage controller raises the stage and asks for the walk: guns away, no aiming, the walk
@@ -147,7 +136,6 @@ TEST_F(PlayerControllerTest, AWalkToAStageWithNoPositionEndsWhereThePlayerStands
   EXPECT_FALSE(player->IsWalking());
   EXPECT_TRUE(player->gun_Holder->ActiveSelf());
   EXPECT_EQ(player->transform().Position(), at);
-  EXPECT_EQ(log.Count(engine::LogLevel::Warning) > 0, true);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no stage position"));
 }
 

@@ -2,7 +2,7 @@
 # level 0 completed pays 1804 to 2208, moves the index to 1, unlocks two levels and sets isLevelUp.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(DATA "${WORK}/data/")
+set(DATA "${WORK}/data")
 execute_process(COMMAND ${OUTPOST} --autopilot win --missions 1 --seed 1 --data-dir ${DATA} --log-level warning
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message(STATUS "${out}")
@@ -12,6 +12,7 @@ endif()
 if(NOT out MATCHES "mission 1: level 0, complete")
   message(FATAL_ERROR "no completed first mission in the output:\n${out}")
 endif()
+# The save file's name is appended to the folder's path without a separator.
 set(SAVE "${DATA}saveAndLoad.Json")
 if(NOT EXISTS ${SAVE})
   message(FATAL_ERROR "no save record at ${SAVE}")
