@@ -1,5 +1,6 @@
-// Engine core costs: frame overhead of the hook lists, routine resumption, instantiation, events,
-// and allocations in a steady-state frame.
+// Engine core costs: frame overhead of the hook lists (one component type, and several types with
+// the engine's systems present), routine resumption, instantiation, events, and allocations in a
+// steady-state frame.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -8,8 +9,12 @@
 
 #include "alloc_counter.h"
 #include "engine/core/event.h"
+#include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/physics.h"
+#include "engine/tween/tween.h"
 
 namespace {
 
@@ -46,14 +51,13 @@ struct Scene10k {
 void BM_FrameWith1000UpdatingOf10000Components(benchmark::State& state) {
   Scene10k s;
   for (int i = 0; i < 10; ++i) s.Frame();
-  std::size_t before = AllocationCount();
-  std::int64_t frames = 0;
+  AllocationCounts counted;
   for (auto _ : state) {
+    AllocationCounts before = Allocations();
     s.Frame();
-    ++frames;
+    counted += Allocations() - before;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) /
-                                       static_cast<double>(std::max<std::int64_t>(frames, 1));
+  ReportAllocations(state, counted, static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameWith1000UpdatingOf10000Components);
 
@@ -68,6 +72,67 @@ void BM_RawVirtualLoopOver1000(benchmark::State& state) {
 }
 BENCHMARK(BM_RawVirtualLoopOver1000);
 
+// The same 1000 updating components spread over eight types (so the call through the hook list
+// is not one predictable target), with the engine's systems present as a battle has them.
+template <int N>
+class Mixed : public Component {
+ public:
+  float value = 0;
+  void OnUpdate() override { value += static_cast<float>(N); }
+};
+
+struct MixedScene {
+  VirtualClock clock;
+  World world{&clock};
+  std::vector<Component*> updating;
+  template <int N>
+  void Add(SceneObject* o) {
+    updating.push_back(o->AddComponent<Mixed<N>>());
+  }
+  MixedScene() {
+    world.GetSystem<Physics>();
+    world.GetSystem<Navigation>();
+    world.GetSystem<TweenSystem>();
+    Random rng(3);
+    using Adder = void (MixedScene::*)(SceneObject*);
+    const Adder adders[8] = {&MixedScene::Add<0>, &MixedScene::Add<1>, &MixedScene::Add<2>,
+                             &MixedScene::Add<3>, &MixedScene::Add<4>, &MixedScene::Add<5>,
+                             &MixedScene::Add<6>, &MixedScene::Add<7>};
+    for (int i = 0; i < 1000; ++i) {
+      SceneObject* o = world.CreateObject("o");
+      (this->*adders[rng.RangeInclusive(0, 7)])(o);
+      for (int j = 0; j < 9; ++j) o->AddComponent<Passive>();
+    }
+    Frame();  // starts
+  }
+  void Frame() {
+    clock.Advance(1.0 / 60);
+    world.RunFrame();
+  }
+};
+
+void BM_FrameWith1000UpdatingOf8TypesAndSystems(benchmark::State& state) {
+  MixedScene s;
+  for (int i = 0; i < 10; ++i) s.Frame();
+  AllocationCounts counted;
+  for (auto _ : state) {
+    AllocationCounts before = Allocations();
+    s.Frame();
+    counted += Allocations() - before;
+  }
+  ReportAllocations(state, counted, static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_FrameWith1000UpdatingOf8TypesAndSystems);
+
+void BM_RawVirtualLoopOver1000Of8Types(benchmark::State& state) {
+  MixedScene s;
+  for (auto _ : state) {
+    for (Component* c : s.updating) c->OnUpdate();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_RawVirtualLoopOver1000Of8Types);
+
 Routine Forever() {
   for (;;) co_await NextFrame();
 }
@@ -79,14 +144,15 @@ void BM_Resume10000Routines(benchmark::State& state) {
   for (int i = 0; i < 10000; ++i) host->StartRoutine(Forever());
   clock.Advance(1.0 / 60);
   world.RunFrame();
-  std::size_t before = AllocationCount();
+  AllocationCounts counted;
   for (auto _ : state) {
+    AllocationCounts before = Allocations();
     clock.Advance(1.0 / 60);
     world.RunFrame();
+    counted += Allocations() - before;
   }
   state.SetItemsProcessed(state.iterations() * 10000);
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+  ReportAllocations(state, counted, static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Resume10000Routines);
 
@@ -151,12 +217,13 @@ void BM_1000RaisesWith4Handlers(benchmark::State& state) {
   World world(&clock);
   Event<int> e;
   for (int i = 0; i < 4; ++i) e.Add(world.CreateObject("s")->AddComponent<Sub>(), &Sub::On);
-  std::size_t before = AllocationCount();
+  AllocationCounts counted;
   for (auto _ : state) {
+    AllocationCounts before = Allocations();
     for (int i = 0; i < 1000; ++i) e.Raise(1);
+    counted += Allocations() - before;
   }
-  state.counters["allocs_per_raise"] =
-      static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations() * 1000);
+  ReportAllocations(state, counted, static_cast<double>(state.iterations() * 1000), "raise");
 }
 BENCHMARK(BM_1000RaisesWith4Handlers);
 

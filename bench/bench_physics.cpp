@@ -1,12 +1,13 @@
 // Physics costs: closest-hit rays and sphere overlaps through our wrapper against the same calls
-// made directly on the simulation library's world (the wrapper's overhead), and one fixed step with
-// 200 dynamic bodies.
+// made directly on the simulation library's world (the wrapper's overhead), in a still scene and
+// with an object moved before every ray; and one fixed step with 200 dynamic bodies.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -23,6 +24,7 @@ struct BattleScene {
   World world{&clock};
   std::vector<Vec3> origins, directions;
   std::vector<Vec3> centres;
+  std::vector<SceneObject*> objects;  // the 500, in creation order
 
   BattleScene() {
     SceneObject* ground = world.CreateObject("Ground");
@@ -31,6 +33,7 @@ struct BattleScene {
     Random rng(7);
     for (int i = 0; i < 500; ++i) {
       SceneObject* o = world.CreateObject("C");
+      objects.push_back(o);
       o->SetLayer(i % 3 == 0 ? 0 : (i % 3 == 1 ? 3 : 6));
       o->transform().SetPosition(
           Vec3(rng.Range(-95.0f, 95.0f), rng.Range(0.0f, 6.0f), rng.Range(-95.0f, 95.0f)));
@@ -103,6 +106,73 @@ void BM_Raycast100_Raw(benchmark::State& state) {
   state.counters["hits"] = hits / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Raycast100_Raw);
+
+// The same rays with one object nudged by a millimetre before each (there and back on alternate
+// runs): what the wrapper pays to keep the simulation in step with moving objects.
+void BM_Raycast100Moving_Wrapper(benchmark::State& state) {
+  BattleScene& s = Scene();
+  Physics& p = s.physics();
+  int hits = 0;
+  float sign = 1;
+  AllocationCounts counted;
+  for (auto _ : state) {
+    AllocationCounts before = Allocations();
+    for (int i = 0; i < 100; ++i) {
+      Transform& t = s.objects[i]->transform();
+      t.SetPosition(t.Position() + Vec3(0.001f * sign, 0, 0));
+      RaycastHit hit;
+      hits += p.CastRay(s.origins[i], s.directions[i], 2000, kAllLayers, hit);
+    }
+    counted += Allocations() - before;
+    sign = -sign;
+  }
+  benchmark::DoNotOptimize(hits);
+  state.SetItemsProcessed(state.iterations() * 100);
+  state.counters["hits"] = hits / static_cast<double>(state.iterations());
+  ReportAllocations(state, counted, static_cast<double>(state.iterations() * 100), "ray");
+}
+BENCHMARK(BM_Raycast100Moving_Wrapper);
+
+void BM_Raycast100Moving_Raw(benchmark::State& state) {
+  BattleScene& s = Scene();
+  btDiscreteDynamicsWorld& w = s.raw();
+  // The simulation objects of the same 100 colliders, found once by where they stand (later runs
+  // find them moved behind the wrapper's back).
+  static std::vector<btCollisionObject*> movers;
+  static float sign = 1;
+  const auto& all = w.getCollisionObjectArray();
+  for (int i = static_cast<int>(movers.size()); i < 100; ++i) {
+    Vec3 p = s.objects[i]->transform().Position();
+    btCollisionObject* found = nullptr;
+    for (int k = 0; k < all.size() && !found; ++k) {
+      const btVector3& o = all[k]->getWorldTransform().getOrigin();
+      if (o.x() == p.x && o.y() == p.y && o.z() == p.z) found = all[k];
+    }
+    if (!found) {
+      state.SkipWithError("a collider has no simulation object");
+      return;
+    }
+    movers.push_back(found);
+  }
+  int hits = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) {
+      movers[i]->getWorldTransform().getOrigin() += btVector3(0.001f * sign, 0, 0);
+      w.updateSingleAabb(movers[i]);
+      btVector3 from(s.origins[i].x, s.origins[i].y, s.origins[i].z);
+      Vec3 e = s.origins[i] + s.directions[i] * 2000.0f;
+      btVector3 to(e.x, e.y, e.z);
+      btCollisionWorld::ClosestRayResultCallback cb(from, to);
+      w.rayTest(from, to, cb);
+      hits += cb.hasHit();
+    }
+    sign = -sign;
+  }
+  benchmark::DoNotOptimize(hits);
+  state.SetItemsProcessed(state.iterations() * 100);
+  state.counters["hits"] = hits / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Raycast100Moving_Raw);
 
 void BM_Overlap1000_Wrapper(benchmark::State& state) {
   BattleScene& s = Scene();
@@ -177,7 +247,13 @@ void BM_FixedStep200Bodies(benchmark::State& state) {
   }
   Physics& p = world.GetSystem<Physics>();
   for (int i = 0; i < 50; ++i) p.Simulate(TimeState::kFixedDeltaTime);
-  for (auto _ : state) p.Simulate(TimeState::kFixedDeltaTime);
+  AllocationCounts counted;
+  for (auto _ : state) {
+    AllocationCounts before = Allocations();
+    p.Simulate(TimeState::kFixedDeltaTime);
+    counted += Allocations() - before;
+  }
+  ReportAllocations(state, counted, static_cast<double>(state.iterations()), "step");
 }
 BENCHMARK(BM_FixedStep200Bodies);
 

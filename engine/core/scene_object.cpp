@@ -81,6 +81,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   } else {
     world_.AttachRoot(*this, scene ? *scene : *world_.activeScene_);
   }
+  transform_.NotifyReparented();
   if (keepWorld) {
     Vec3 parentScale = parent ? parent->transform_.LossyScale() : Vec3(1);
     transform_.SetPosition(pos);

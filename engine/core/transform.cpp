@@ -11,9 +11,24 @@ Transform* Transform::Parent() const {
   return p ? &p->transform() : nullptr;
 }
 
+template <class F>
+void Transform::ForEachWatcherBelow(F&& f) {
+  for (SceneObject* child : owner_.Children()) {
+    Transform& t = child->transform();
+    for (TransformWatcher* w : t.watchers_) f(*w);
+    t.ForEachWatcherBelow(f);
+  }
+}
+
 void Transform::Changed() {
   ++revision_;
   for (TransformWatcher* w : watchers_) w->OnTransformSet();
+  ForEachWatcherBelow([](TransformWatcher& w) { w.OnAncestorSet(); });
+}
+
+void Transform::NotifyReparented() {
+  for (TransformWatcher* w : watchers_) w->OnReparented();
+  ForEachWatcherBelow([](TransformWatcher& w) { w.OnReparented(); });
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {

@@ -11,12 +11,17 @@ class SceneObject;
 
 enum class Space { Self, World };
 
-// Told when code sets a transform directly (not when a parent moves): physics and navigation use it
-// to warp what they simulate.
+// Told when code sets a transform directly: physics and navigation use it to warp what they
+// simulate. The other two tell of changes to the world pose that do not set this transform, for
+// systems that keep a copy of it (physics syncs only what changed).
 class TransformWatcher {
  public:
   virtual ~TransformWatcher() = default;
   virtual void OnTransformSet() = 0;
+  // An ancestor's transform was set.
+  virtual void OnAncestorSet() {}
+  // This object or an ancestor was moved under another parent.
+  virtual void OnReparented() {}
 };
 
 class Transform {
@@ -69,6 +74,8 @@ class Transform {
 
   void AddWatcher(TransformWatcher* w);
   void RemoveWatcher(TransformWatcher* w);
+  // Tells the watchers of this transform and of every one below it that the object was re-parented.
+  void NotifyReparented();
 
   // Counts every direct set of any transform in the process, so a system can tell cheaply
   // whether anything moved since it last looked.
@@ -76,6 +83,8 @@ class Transform {
 
  private:
   void Changed();
+  template <class F>
+  void ForEachWatcherBelow(F&& f);
 
   SceneObject& owner_;
   Vec3 localPosition_{0};

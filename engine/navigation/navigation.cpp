@@ -44,6 +44,13 @@ struct NavMesh::Impl {
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;
   dtQueryFilter filter;
+  // The walkable source triangles by a coarse grid over x and z, for the ground's exact height.
+  static constexpr float kGroundCell = 4;
+  std::vector<Vec3> ground;  // three corners per triangle
+  std::vector<std::vector<int>> groundCells;
+  float groundMinX = 0, groundMinZ = 0;
+  int groundW = 0, groundH = 0;
+  float groundTolerance = 0.5f;
   Impl() {
     filter.setIncludeFlags(kWalkFlag);
     filter.setExcludeFlags(0);
@@ -54,6 +61,17 @@ struct NavMesh::Impl {
     dtFreeNavMesh(mesh);
     query = nullptr;
     mesh = nullptr;
+    ground.clear();
+    groundCells.clear();
+    groundW = groundH = 0;
+  }
+  void IndexGround(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
+                   const std::vector<bool>& walkable, float tolerance);
+  int CellOf(float x, float z) const {
+    const int ix = static_cast<int>(std::floor((x - groundMinX) / kGroundCell));
+    const int iz = static_cast<int>(std::floor((z - groundMinZ) / kGroundCell));
+    if (ix < 0 || iz < 0 || ix >= groundW || iz >= groundH) return -1;
+    return iz * groundW + ix;
   }
   // The nearest polygon and point, first close by, then farther out.
   bool Nearest(const Vec3& p, dtPolyRef& ref, float* out, bool far) const {
@@ -64,6 +82,62 @@ struct NavMesh::Impl {
     return ref != 0;
   }
 };
+
+void NavMesh::Impl::IndexGround(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
+                                const std::vector<bool>& walkable, float tolerance) {
+  groundTolerance = tolerance;
+  float maxX = -std::numeric_limits<float>::max(), maxZ = maxX;
+  groundMinX = groundMinZ = std::numeric_limits<float>::max();
+  for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    if (t / 3 >= walkable.size() || !walkable[t / 3]) continue;
+    const Vec3 a = vertices[triangles[t]], b = vertices[triangles[t + 1]], c = vertices[triangles[t + 2]];
+    if (glm::cross(b - a, c - a).y == 0) continue;  // standing on its edge: no top to stand on
+    ground.insert(ground.end(), {a, b, c});
+    for (const Vec3& v : {a, b, c}) {
+      groundMinX = std::min(groundMinX, v.x);
+      groundMinZ = std::min(groundMinZ, v.z);
+      maxX = std::max(maxX, v.x);
+      maxZ = std::max(maxZ, v.z);
+    }
+  }
+  if (ground.empty()) return;
+  groundW = static_cast<int>((maxX - groundMinX) / kGroundCell) + 1;
+  groundH = static_cast<int>((maxZ - groundMinZ) / kGroundCell) + 1;
+  groundCells.assign(static_cast<std::size_t>(groundW) * static_cast<std::size_t>(groundH), {});
+  for (std::size_t i = 0; i < ground.size(); i += 3) {
+    const Vec3 *a = &ground[i], *b = &ground[i + 1], *c = &ground[i + 2];
+    const int x0 = static_cast<int>((std::min({a->x, b->x, c->x}) - groundMinX) / kGroundCell);
+    const int x1 = static_cast<int>((std::max({a->x, b->x, c->x}) - groundMinX) / kGroundCell);
+    const int z0 = static_cast<int>((std::min({a->z, b->z, c->z}) - groundMinZ) / kGroundCell);
+    const int z1 = static_cast<int>((std::max({a->z, b->z, c->z}) - groundMinZ) / kGroundCell);
+    for (int z = z0; z <= z1 && z < groundH; ++z)
+      for (int x = x0; x <= x1 && x < groundW; ++x)
+        groundCells[static_cast<std::size_t>(z * groundW + x)].push_back(static_cast<int>(i));
+  }
+}
+
+float NavMesh::GroundHeight(const Vec3& p) const {
+  const Impl& m = *impl_;
+  const int cell = m.CellOf(p.x, p.z);
+  if (cell < 0) return p.y;
+  float best = p.y, bestGap = m.groundTolerance;
+  for (int i : m.groundCells[static_cast<std::size_t>(cell)]) {
+    const Vec3 &a = m.ground[i], &b = m.ground[i + 1], &c = m.ground[i + 2];
+    // Barycentric coordinates of (x, z) in the triangle's projection.
+    const float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+    const float u = ((b.z - c.z) * (p.x - c.x) + (c.x - b.x) * (p.z - c.z)) / d;
+    const float v = ((c.z - a.z) * (p.x - c.x) + (a.x - c.x) * (p.z - c.z)) / d;
+    const float w = 1 - u - v;
+    constexpr float kEdge = -1e-4f;
+    if (u < kEdge || v < kEdge || w < kEdge) continue;
+    const float y = u * a.y + v * b.y + w * c.y;
+    if (std::fabs(y - p.y) < bestGap) {
+      bestGap = std::fabs(y - p.y);
+      best = y;
+    }
+  }
+  return best;
+}
 
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
 NavMesh::~NavMesh() = default;
@@ -170,6 +244,8 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& t
     }
     impl_->query = dtAllocNavMeshQuery();
     if (dtStatusFailed(impl_->query->init(impl_->mesh, 2048))) break;
+    // The mesh lies up to a cell above the geometry, a bit more on slopes.
+    impl_->IndexGround(vertices, triangles, walkable, 2 * cfg.ch + s.maxClimb);
     ok = true;
   } while (false);
   cleanup();
@@ -278,6 +354,7 @@ void Navigation::Rebuild() {
   world_.VisitActive([&](Component* comp) {
     auto* c = dynamic_cast<Collider*>(comp);
     if (!c || !c->Enabled() || c->isTrigger || c->AttachedRigidbody()) return false;
+    if (!((settings.meshLayers >> (c->gameObject().Layer() & 31)) & 1u)) return false;
     const Transform& t = c->transform();
     Mat4 m = math::TRS(t.Position(), t.Rotation(), t.LossyScale());
     Vec3 half(0.5f);
@@ -381,10 +458,15 @@ void Navigation::Place(AgentState& s) {
     return;
   }
   s.applying = true;
-  a.transform().SetPosition(ToVec(p));
+  a.transform().SetPosition(PivotOf(a, p));
   s.applying = false;
   s.requested = Vec3(std::numeric_limits<float>::quiet_NaN());
   if (a.hasDestination_) Request(s);
+}
+
+Vec3 Navigation::PivotOf(const NavAgent& a, const float* meshPoint) const {
+  const Vec3 p = ToVec(meshPoint);
+  return Vec3(p.x, mesh_->GroundHeight(p) + a.baseOffset, p.z);
 }
 
 void Navigation::Request(AgentState& s) {
@@ -451,7 +533,7 @@ void Navigation::Step(float dt) {
     }
     Transform& t = a.transform();
     s.applying = true;
-    t.SetPosition(ToVec(ag->npos));
+    t.SetPosition(PivotOf(a, ag->npos));
     Vec3 v(ag->vel[0], 0, ag->vel[2]);
     if (glm::length(v) > 0.05f) {
       Quat want = math::LookRotation(v, math::kUp);
@@ -482,6 +564,7 @@ void NavAgent::OnDisable() {
     transform().RemoveWatcher(this);
     watching_ = false;
   }
+  hasDestination_ = false;
   if (nav_) nav_->Unregister(*this);
 }
 

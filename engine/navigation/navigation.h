@@ -2,14 +2,21 @@
 // Walking on a navigation mesh.
 //
 // The mesh is built from the level's static solid geometry: enabled, non-trigger colliders with no
-// rigid body, on active objects. Those on a layer in `walkableLayers` give walkable surfaces (up to
-// the slope limit); every other one is only an obstacle. It is built when a scene has loaded and
-// again on request (Navigation::Rebuild, after instantiating a level template).
+// rigid body, on active objects whose layer is in `meshLayers` (content keeps the player's and the
+// enemies' own colliders out by their layers, so they carve no holes). Those on a layer in
+// `walkableLayers` give walkable surfaces (up to the slope limit); every other one is only an
+// obstacle. It is built when a scene has loaded and again on request (Navigation::Rebuild, after
+// instantiating a level template). A scene sets these through its SceneSettings component.
+//
+// An agent's pivot stands on the walkable geometry's top (not on the mesh, which lies up to one
+// cell height above it), raised by the agent's `baseOffset`.
 //
 // Agents move after the per-frame updates (the AfterUpdates phase), in game time: frozen at time
 // scale 0. Setting the object's position by code warps the agent there. An unreachable destination
 // leads to the nearest reachable point. A disabled agent leaves its transform to code; enabling it
-// puts it back on the mesh at the object's position.
+// puts it back on the mesh at the object's position. Disabling an agent drops its destination: a
+// re-enabled agent (a pooled enemy's next life, the player's next walk) stands until it is given
+// a new one.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,6 +36,7 @@ struct NavMeshSettings {
   float cellSize = 0.3f;
   float cellHeight = 0.2f;
   std::uint32_t walkableLayers = 0xFFFFFFFFu;
+  std::uint32_t meshLayers = 0xFFFFFFFFu;  // layers whose static colliders go into the mesh at all
 };
 
 class NavMesh {
@@ -45,6 +53,9 @@ class NavMesh {
   bool Empty() const;
   // The nearest point on the mesh within maxDistance (per axis) of `point`.
   bool SamplePosition(const Vec3& point, float maxDistance, Vec3& out) const;
+  // The height of the walkable geometry's top under a mesh point (the source surface nearest in
+  // height to it), or the point's own height where no walkable surface lies under it.
+  float GroundHeight(const Vec3& meshPoint) const;
   // Length of the path from `from` toward `to` (ending at the nearest reachable point); negative
   // when `from` is not on the mesh. `corners` receives the path's corner points when given.
   float PathLength(const Vec3& from, const Vec3& to, std::vector<Vec3>* corners = nullptr) const;
@@ -80,6 +91,7 @@ class Navigation final : public System {
   void Register(NavAgent& a);
   void Unregister(NavAgent& a);
   void Place(AgentState& s);
+  Vec3 PivotOf(const NavAgent& a, const float* meshPoint) const;
   void Request(AgentState& s);
   float Remaining(const AgentState& s) const;
   void Step(float dt);
@@ -101,6 +113,7 @@ class NavAgent final : public Component, public TransformWatcher {
   float stoppingDistance = 0;
   float radius = 0.5f;
   float height = 2;
+  float baseOffset = 0;    // the pivot's height above the ground it walks on
   bool isStopped = false;  // keeps the path but does not move
 
   ~NavAgent() override;
@@ -127,7 +140,8 @@ class NavAgent final : public Component, public TransformWatcher {
         .Field("acceleration", &NavAgent::acceleration)
         .Field("stoppingDistance", &NavAgent::stoppingDistance)
         .Field("radius", &NavAgent::radius)
-        .Field("height", &NavAgent::height);
+        .Field("height", &NavAgent::height)
+        .Field("baseOffset", &NavAgent::baseOffset);
   }
 
  private:

@@ -2,6 +2,10 @@
 // Collision shapes on scene objects. A collider on an object with a rigid body, or on any object
 // below one, is part of that body (several of them make a compound body); a collider with no body
 // above it is static level geometry. Triggers report overlaps and never push anything.
+//
+// Resize a live collider through the setters (SetSize, SetRadius, SetHeight, SetCenter): the next
+// query sees the new shape. The fields themselves are for set-up before the collider is enabled; a
+// direct write to one on a live collider is only picked up at the next physics step.
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -21,6 +25,10 @@ class Collider : public Component {
   Vec3 center{0};  // offset in the object's local space
 
   ~Collider() override;
+  void SetCenter(const Vec3& c) {
+    center = c;
+    ShapeChanged();
+  }
   void OnEnable() override;
   void OnDisable() override;
 
@@ -35,6 +43,10 @@ class Collider : public Component {
     b.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
   }
 
+ protected:
+  // Tells the physics world that the shape's size or offset changed.
+  void ShapeChanged();
+
  private:
   friend class Physics;
   detail::PhysicsCollider* state_ = nullptr;
@@ -44,6 +56,10 @@ class Collider : public Component {
 class BoxCollider final : public Collider {
  public:
   Vec3 size{1};
+  void SetSize(const Vec3& s) {
+    size = s;
+    ShapeChanged();
+  }
   Shape ShapeKind() const override { return Shape::Box; }
   template <class B>
   static void Describe(B& b) {
@@ -55,6 +71,10 @@ class BoxCollider final : public Collider {
 class SphereCollider final : public Collider {
  public:
   float radius = 0.5f;
+  void SetRadius(float r) {
+    radius = r;
+    ShapeChanged();
+  }
   Shape ShapeKind() const override { return Shape::Sphere; }
   template <class B>
   static void Describe(B& b) {
@@ -68,6 +88,14 @@ class CapsuleCollider final : public Collider {
  public:
   float radius = 0.5f;
   float height = 2.0f;
+  void SetRadius(float r) {
+    radius = r;
+    ShapeChanged();
+  }
+  void SetHeight(float h) {
+    height = h;
+    ShapeChanged();
+  }
   Shape ShapeKind() const override { return Shape::Capsule; }
   template <class B>
   static void Describe(B& b) {

@@ -58,31 +58,56 @@ namespace detail {
 
 struct PhysicsBody;
 
-struct PhysicsCollider {
-  Collider* component = nullptr;  // null once unregistered (freed at the next rebuild)
+// Both records watch their object's transform, so a sync touches only what changed since the last.
+struct PhysicsCollider final : TransformWatcher {
+  Physics::Impl* impl = nullptr;
+  Collider* component = nullptr;  // null once unregistered (freed at the next sync)
+  Transform* watched = nullptr;
   std::uint64_t serial = 0;
   PhysicsBody* body = nullptr;  // the body it moves with, if any
-  bool asChild = false;         // a solid part of the body's compound shape
+  bool asChild = false;         // a solid part of the body's shape
   bool triggerApplied = false;
+  bool dirty = false;       // waiting in the pose queue
+  bool unresolved = false;  // waiting in the structure queue
+  bool orphan = false;      // unregistered while still on its transform's watcher list
   int childIndex = -1;
+  std::size_t slot = 0;  // in Impl::colliders
   std::unique_ptr<btCollisionShape> shape;
   Vec3 dims{-1};
-  std::unique_ptr<btCollisionObject> object;  // static geometry and triggers have their own
+  btTransform local = btTransform::getIdentity();  // as a part: its place in the body
+  std::unique_ptr<btCollisionObject> object;       // static geometry and triggers have their own
   std::uint64_t stamp = 0;
+
+  void OnTransformSet() override;
+  void OnAncestorSet() override;
+  void OnReparented() override;
 };
 
-struct PhysicsBody {
+struct PhysicsBody final : TransformWatcher {
+  Physics::Impl* impl = nullptr;
   Rigidbody* component = nullptr;
-  std::unique_ptr<btCompoundShape> compound;
+  Transform* watched = nullptr;
+  std::unique_ptr<btCompoundShape> compound;  // with several parts, or one placed off the body's origin
   std::unique_ptr<btRigidBody> body;
-  std::vector<PhysicsCollider*> children, next;
-  bool dirty = true;
+  std::vector<PhysicsCollider*> children;  // solid parts, in shape order
+  std::vector<PhysicsCollider*> members;   // every collider moving with it, triggers too
+  bool needsRebuild = true;
+  bool rebuildQueued = false;
+  bool dirty = false;
   bool inWorld = false;
   bool kinematicApplied = false;
+  bool direct = false;   // the single part's own shape is the body's shape
+  bool orphan = false;   // unregistered while still on its transform's watcher list
+  std::size_t slot = 0;  // in Impl::bodies
   float massApplied = -1;
   float dragApplied = -1, angularDragApplied = -1;
+  btTransform offset = btTransform::getIdentity();  // of a direct shape from the object
   Vec3 lastPos{0};
   Quat lastRot{1, 0, 0, 0};
+
+  void OnTransformSet() override;
+  void OnAncestorSet() override { OnTransformSet(); }
+  void OnReparented() override { OnTransformSet(); }
 };
 
 }  // namespace detail
@@ -133,19 +158,30 @@ struct Physics::Impl {
   PairFilter filter{this};
   btEmptyShape emptyShape;
 
-  std::vector<std::unique_ptr<PhysicsCollider>> colliders;  // registration order
+  std::vector<std::unique_ptr<PhysicsCollider>> colliders;  // registered ones, in no particular order
   std::vector<std::unique_ptr<PhysicsBody>> bodies;
+  // Unregistered records, freed at the end of the next sync (queues may still point at them).
+  std::vector<std::unique_ptr<PhysicsCollider>> retiredColliders;
+  std::vector<std::unique_ptr<PhysicsBody>> retiredBodies;
+  // Records of components destroyed while registered: their transform may be gone, so they stay
+  // on its watcher list, inert, until the physics world goes.
+  std::vector<std::unique_ptr<PhysicsCollider>> orphanColliders;
+  std::vector<std::unique_ptr<PhysicsBody>> orphanBodies;
+  // What the next sync has to look at.
+  std::vector<PhysicsCollider*> unresolved;  // which body, part or own object
+  std::vector<PhysicsBody*> rebuilds;        // the body's shape
+  std::vector<PhysicsCollider*> dirtyColliders;
+  std::vector<PhysicsBody*> dirtyBodies;
   std::vector<std::unique_ptr<btCollisionShape>> shapeGraveyard;
   std::vector<std::unique_ptr<btCompoundShape>> compoundGraveyard;
-  bool structureDirty = false;
   bool shut = false;
-  std::uint64_t syncedRevision = ~std::uint64_t(0);
   std::uint64_t nextSerial = 1;
   std::uint64_t stamp = 0;
   std::uint32_t matrix[32];
   Vec3 gravity{0, -9.81f, 0};
   float lastDt = TimeState::kFixedDeltaTime;
   std::vector<ContactPair> pairs, candidates, kept;
+  std::vector<std::pair<ContactPair, bool>> events;  // (pair, entered), reused by every step
 
   Impl() {
     for (auto& m : matrix) m = kAllLayers;
@@ -155,12 +191,75 @@ struct Physics::Impl {
   ~Impl() { RemoveAll(); }
 
   void RemoveAll() {
-    for (auto& b : bodies)
+    for (auto& b : bodies) {
       if (b->inWorld) dyn.removeRigidBody(b->body.get());
-    for (auto& c : colliders)
+      b->inWorld = false;
+      if (b->watched) b->watched->RemoveWatcher(b.get());
+    }
+    for (auto& c : colliders) {
       if (c->object) dyn.removeCollisionObject(c->object.get());
+      if (c->watched) c->watched->RemoveWatcher(c.get());
+    }
+    unresolved.clear();
+    rebuilds.clear();
+    dirtyColliders.clear();
+    dirtyBodies.clear();
     bodies.clear();
     colliders.clear();
+    FreeRetired();
+    for (auto& c : orphanColliders) c->impl = nullptr;
+    for (auto& b : orphanBodies) b->impl = nullptr;
+    shapeGraveyard.clear();
+    compoundGraveyard.clear();
+  }
+
+  // Records unregistered since the last sync go, except those a transform may still call: they stay,
+  // inert, until the physics world goes.
+  void FreeRetired() {
+    for (auto& b : retiredBodies) {
+      if (b->compound) compoundGraveyard.push_back(std::move(b->compound));
+      if (b->orphan) orphanBodies.push_back(std::move(b));
+    }
+    retiredBodies.clear();
+    for (auto& c : retiredColliders) {
+      if (c->shape) shapeGraveyard.push_back(std::move(c->shape));
+      if (c->orphan) orphanColliders.push_back(std::move(c));
+    }
+    retiredColliders.clear();
+  }
+
+  // --- Change tracking
+  void MarkDirty(PhysicsCollider& c) {
+    if (c.dirty || !c.component) return;
+    c.dirty = true;
+    dirtyColliders.push_back(&c);
+  }
+  void MarkDirty(PhysicsBody& b) {
+    if (b.dirty || !b.component) return;
+    b.dirty = true;
+    dirtyBodies.push_back(&b);
+  }
+  void MarkUnresolved(PhysicsCollider& c) {
+    if (c.unresolved || !c.component) return;
+    c.unresolved = true;
+    unresolved.push_back(&c);
+  }
+  void MarkRebuild(PhysicsBody& b) {
+    b.needsRebuild = true;
+    if (b.rebuildQueued || !b.component) return;
+    b.rebuildQueued = true;
+    rebuilds.push_back(&b);
+  }
+  bool HasChanges() const {
+    return !unresolved.empty() || !rebuilds.empty() || !dirtyColliders.empty() || !dirtyBodies.empty() ||
+           !retiredColliders.empty() || !retiredBodies.empty();
+  }
+
+  // Every registered collider on `root` or below: a body appeared or left above them.
+  void UnresolveSubtree(const SceneObject& root) {
+    for (const auto& comp : root.Components())
+      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->state_) MarkUnresolved(*c->state_);
+    for (const SceneObject* child : root.Children()) UnresolveSubtree(*child);
   }
 
   // --- Identity of simulation objects
@@ -260,7 +359,7 @@ struct Physics::Impl {
     c.shape = std::move(shape);
     c.dims = dims;
     if (had) {
-      if (c.asChild && c.body) c.body->dirty = true;
+      if (c.asChild && c.body) MarkRebuild(*c.body);
       if (c.object) {
         c.object->setCollisionShape(c.shape.get());
         dyn.getPairCache()->cleanProxyFromPairs(c.object->getBroadphaseHandle(), &dispatcher);
@@ -286,6 +385,17 @@ struct Physics::Impl {
     Quat inv = glm::inverse(bq);
     Vec3 cp = ct.Position() + cq * off;
     return btTransform(ToBt(glm::normalize(inv * cq)), ToBt(inv * (cp - bt.Position())));
+  }
+
+  static bool IsIdentity(const btTransform& t) {
+    return t.getOrigin() == btVector3(0, 0, 0) && t.getRotation() == btQuaternion::getIdentity();
+  }
+
+  // A body with one part uses that part's shape itself (no compound, whose every new overlap builds
+  // and frees a collision algorithm): always when kinematic, and for a dynamic body when the part
+  // sits at the body's origin (elsewhere the compound keeps it turning about that origin).
+  static bool WantsDirect(const PhysicsBody& b) {
+    return b.children.size() == 1 && (b.component->isKinematic || IsIdentity(b.children[0]->local));
   }
 
   void CreateObject(PhysicsCollider& c) {
@@ -315,10 +425,19 @@ struct Physics::Impl {
     btScalar m = kin ? 0 : std::max(rb.mass, 1e-4f);
     btVector3 inertia(0, 0, 0);
     if (!kin) {
-      if (!b.children.empty())
-        b.compound->calculateLocalInertia(m, inertia);
-      else
+      if (b.children.empty()) {
         inertia = btVector3(1, 1, 1) * (0.1f * m);
+      } else if (b.compound) {
+        b.compound->calculateLocalInertia(m, inertia);
+      } else {
+        // What a compound of this one part gives: a box the size of the part's bounds.
+        btVector3 lo, hi;
+        b.children[0]->shape->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 l = hi - lo;
+        inertia = btVector3(l.y() * l.y() + l.z() * l.z(), l.x() * l.x() + l.z() * l.z(),
+                            l.x() * l.x() + l.y() * l.y()) *
+                  (m / btScalar(12));
+      }
     }
     btRigidBody& body = *b.body;
     body.setMassProps(m, inertia);
@@ -337,23 +456,29 @@ struct Physics::Impl {
     b.lastPos = p;
     b.lastRot = q;
     btTransform w(ToBt(q), ToBt(p));
+    if (b.direct) w = w * b.offset;
     b.body->setWorldTransform(w);
     b.body->setInterpolationWorldTransform(w);
   }
 
-  void RebuildCompound(PhysicsBody& b) {
+  void RebuildBody(PhysicsBody& b) {
     if (b.inWorld) {
       dyn.removeRigidBody(b.body.get());
       b.inWorld = false;
     }
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
-    for (std::size_t i = 0; i < b.children.size(); ++i) {
-      PhysicsCollider& c = *b.children[i];
-      c.childIndex = static_cast<int>(i);
-      compound->addChildShape(ChildLocal(b, *c.component), c.shape.get());
+    for (std::size_t i = 0; i < b.children.size(); ++i) b.children[i]->childIndex = static_cast<int>(i);
+    if (b.compound) compoundGraveyard.push_back(std::move(b.compound));
+    b.direct = WantsDirect(b);
+    btCollisionShape* shape = &emptyShape;
+    b.offset = btTransform::getIdentity();
+    if (b.direct) {
+      shape = b.children[0]->shape.get();
+      b.offset = b.children[0]->local;
+    } else if (!b.children.empty()) {
+      b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+      for (PhysicsCollider* c : b.children) b.compound->addChildShape(c->local, c->shape.get());
+      shape = b.compound.get();
     }
-    btCollisionShape* shape =
-        b.children.empty() ? static_cast<btCollisionShape*>(&emptyShape) : compound.get();
     if (!b.body) {
       btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape);
       info.m_friction = 0.6f;
@@ -364,69 +489,147 @@ struct Physics::Impl {
     } else {
       b.body->setCollisionShape(shape);
     }
-    if (b.compound) compoundGraveyard.push_back(std::move(b.compound));
-    b.compound = std::move(compound);
     ApplyMassAndMode(b);
     const Transform& t = b.component->transform();
     PlaceBody(b, t.Position(), t.Rotation());
     dyn.addRigidBody(b.body.get());
     b.inWorld = true;
-    b.dirty = false;
+    b.needsRebuild = false;
   }
 
-  void Rebuild() {
-    structureDirty = false;
-    std::erase_if(colliders, [&](const std::unique_ptr<PhysicsCollider>& c) {
-      if (c->component) return false;
-      RemoveObject(*c);
-      if (c->asChild && c->body) c->body->dirty = true;
-      if (c->shape) shapeGraveyard.push_back(std::move(c->shape));
-      return true;
-    });
-    for (auto& b : bodies) b->next.clear();
-    for (auto& cp : colliders) {
-      PhysicsCollider& c = *cp;
-      PhysicsBody* b = Resolve(c);
-      bool trigger = c.component->isTrigger;
-      bool child = b && !trigger;
-      if (c.body != b || c.asChild != child || c.triggerApplied != trigger || (!child && !c.object)) {
-        if (c.asChild && c.body) c.body->dirty = true;
-        RemoveObject(c);
-        c.body = b;
-        c.asChild = child;
-        c.triggerApplied = trigger;
-        if (child) b->dirty = true;
-        UpdateShape(c);
-        if (!child) CreateObject(c);
+  static void RemoveFrom(std::vector<PhysicsCollider*>& list, PhysicsCollider* c) {
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+  }
+
+  // Which body the collider moves with, and whether it is a part of that body's shape or has its
+  // own simulation object.
+  void ResolveCollider(PhysicsCollider& c) {
+    c.unresolved = false;
+    if (!c.component) return;
+    PhysicsBody* b = Resolve(c);
+    bool trigger = c.component->isTrigger;
+    bool child = b && !trigger;
+    if (c.body == b && c.asChild == child && c.triggerApplied == trigger && (child || c.object)) return;
+    if (c.body) {
+      if (c.asChild) {
+        RemoveFrom(c.body->children, &c);
+        MarkRebuild(*c.body);
       }
-      if (child) b->next.push_back(&c);
+      RemoveFrom(c.body->members, &c);
     }
-    std::erase_if(bodies, [&](const std::unique_ptr<PhysicsBody>& b) {
-      if (b->component) return false;
-      if (b->inWorld) dyn.removeRigidBody(b->body.get());
-      if (b->compound) compoundGraveyard.push_back(std::move(b->compound));
-      return true;
-    });
-    for (auto& b : bodies) {
-      if (b->next != b->children) b->dirty = true;
-      b->children.swap(b->next);
-      if (b->dirty) RebuildCompound(*b);
+    RemoveObject(c);
+    c.body = b;
+    c.asChild = child;
+    c.triggerApplied = trigger;
+    UpdateShape(c);
+    if (b) b->members.push_back(&c);
+    if (child) {
+      c.local = ChildLocal(*b, *c.component);
+      b->children.push_back(&c);
+      MarkRebuild(*b);
+    } else {
+      CreateObject(c);
     }
   }
 
-  // Brings the simulation up to date with the scene: structure, shapes and transforms; for a step
-  // also velocities, forces and body settings.
-  void Sync(bool forStep, float dt) {
-    if (forStep) {
-      for (auto& c : colliders)
-        if (c->component && c->component->isTrigger != c->triggerApplied) structureDirty = true;
-    } else if (!structureDirty && Transform::Revision() == syncedRevision) {
+  // A collider's shape and place after its transform, an ancestor's or its shape changed.
+  void SyncCollider(PhysicsCollider& c) {
+    c.dirty = false;
+    if (!c.component || c.unresolved) return;
+    UpdateShape(c);
+    if (c.asChild) {
+      PhysicsBody& b = *c.body;
+      btTransform local = ChildLocal(b, *c.component);
+      if (SameTransform(local, c.local)) return;
+      c.local = local;
+      if (b.needsRebuild) return;  // the rebuild places it
+      if (b.direct || WantsDirect(b)) {
+        if (!b.direct || !WantsDirect(b)) {
+          MarkRebuild(b);
+          return;
+        }
+        b.offset = local;
+        PlaceBody(b, b.lastPos, b.lastRot);
+      } else {
+        b.compound->updateChildTransform(c.childIndex, local, false);
+        b.compound->recalculateLocalAabb();
+      }
+      if (b.inWorld) dyn.updateSingleAabb(b.body.get());
       return;
     }
-    if (structureDirty) Rebuild();
-    for (auto& c : colliders) UpdateShape(*c);
-    for (auto& b : bodies)
-      if (b->dirty) RebuildCompound(*b);
+    if (!c.object) return;
+    btTransform w = ColliderWorld(*c.component);
+    if (!SameTransform(w, c.object->getWorldTransform())) {
+      c.object->setWorldTransform(w);
+      dyn.updateSingleAabb(c.object.get());
+    }
+  }
+
+  void SyncBody(PhysicsBody& b) {
+    b.dirty = false;
+    if (!b.component || b.needsRebuild) return;
+    const Transform& t = b.component->transform();
+    Vec3 p = t.Position();
+    Quat q = t.Rotation();
+    if (p == b.lastPos && q == b.lastRot) return;
+    PlaceBody(b, p, q);
+    if (b.inWorld) dyn.updateSingleAabb(b.body.get());
+  }
+
+  // Brings the simulation up to date with what changed in the scene since the last sync.
+  void SyncChanges() {
+    // Parts of unregistered colliders leave their body's shape.
+    for (auto& c : retiredColliders) {
+      if (!c->body) continue;
+      if (c->asChild) {
+        RemoveFrom(c->body->children, c.get());
+        MarkRebuild(*c->body);
+      }
+      RemoveFrom(c->body->members, c.get());
+    }
+    // Colliders of unregistered bodies move to the next body up, or become static.
+    for (auto& b : retiredBodies)
+      for (PhysicsCollider* c : b->members) MarkUnresolved(*c);
+    for (std::size_t i = 0; i < unresolved.size(); ++i) ResolveCollider(*unresolved[i]);
+    unresolved.clear();
+    for (PhysicsBody* b : rebuilds) {
+      b->rebuildQueued = false;
+      if (b->component && b->needsRebuild) RebuildBody(*b);
+    }
+    rebuilds.clear();
+    for (PhysicsBody* b : dirtyBodies) SyncBody(*b);
+    dirtyBodies.clear();
+    for (std::size_t i = 0; i < dirtyColliders.size(); ++i) SyncCollider(*dirtyColliders[i]);
+    dirtyColliders.clear();
+    // A part that moved off or back onto its body's origin changes how the body is built.
+    for (PhysicsBody* b : rebuilds) {
+      b->rebuildQueued = false;
+      if (b->component && b->needsRebuild) RebuildBody(*b);
+    }
+    rebuilds.clear();
+    FreeRetired();
+    shapeGraveyard.clear();
+    compoundGraveyard.clear();
+  }
+
+  // Before a step: also what code may have written to fields directly (trigger flags, shape sizes,
+  // body settings), then velocities and forces.
+  void SyncForStep(float dt) {
+    for (auto& c : colliders) {
+      if (c->component->isTrigger != c->triggerApplied) MarkUnresolved(*c);
+      if (!c->unresolved && Dims(*c->component) != c->dims) MarkDirty(*c);
+    }
+    for (auto& bp : bodies) {
+      PhysicsBody& b = *bp;
+      Rigidbody& rb = *b.component;
+      if (rb.isKinematic == b.kinematicApplied) continue;
+      if (rb.isKinematic) {
+        rb.velocity = Vec3(0);
+        rb.angularVelocity = Vec3(0);
+      }
+      if (b.children.size() == 1 && !b.needsRebuild && b.direct != WantsDirect(b)) MarkRebuild(b);
+    }
+    if (HasChanges()) SyncChanges();
 
     for (auto& bp : bodies) {
       PhysicsBody& b = *bp;
@@ -441,52 +644,28 @@ struct Physics::Impl {
         ApplyMassAndMode(b);
         dyn.addRigidBody(&body);
       }
-      const Transform& t = rb.transform();
-      Vec3 p = t.Position();
-      Quat q = t.Rotation();
-      bool moved = p != b.lastPos || q != b.lastRot;
-      if (moved) PlaceBody(b, p, q);
-      bool childMoved = false;
-      for (std::size_t i = 0; i < b.children.size(); ++i) {
-        btTransform local = ChildLocal(b, *b.children[i]->component);
-        if (!SameTransform(local, b.compound->getChildTransform(static_cast<int>(i)))) {
-          b.compound->updateChildTransform(static_cast<int>(i), local, false);
-          childMoved = true;
-        }
+      if (rb.drag != b.dragApplied || rb.angularDrag != b.angularDragApplied || dt != lastDt) {
+        body.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
+        b.dragApplied = rb.drag;
+        b.angularDragApplied = rb.angularDrag;
       }
-      if (childMoved) b.compound->recalculateLocalAabb();
-      if ((moved || childMoved) && !forStep) dyn.updateSingleAabb(&body);
-      if (forStep) {
-        if (rb.drag != b.dragApplied || rb.angularDrag != b.angularDragApplied || dt != lastDt) {
-          body.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
-          b.dragApplied = rb.drag;
-          b.angularDragApplied = rb.angularDrag;
-        }
-        body.setGravity(rb.useGravity && !rb.isKinematic ? ToBt(gravity) : btVector3(0, 0, 0));
-        if (!rb.isKinematic) {
-          rb.angularVelocity += rb.pendingAngularAcceleration_ * dt;
-          body.setLinearVelocity(ToBt(rb.velocity));
-          body.setAngularVelocity(ToBt(rb.angularVelocity));
-          if (rb.pendingForce_ != Vec3(0)) body.applyCentralForce(ToBt(rb.pendingForce_));
-          if (rb.pendingTorque_ != Vec3(0)) body.applyTorque(ToBt(rb.pendingTorque_));
-          if (rb.pendingTorqueImpulse_ != Vec3(0)) body.applyTorqueImpulse(ToBt(rb.pendingTorqueImpulse_));
-        }
-        rb.pendingForce_ = rb.pendingTorque_ = rb.pendingTorqueImpulse_ = rb.pendingAngularAcceleration_ =
-            Vec3(0);
+      body.setGravity(rb.useGravity && !rb.isKinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+      if (!rb.isKinematic) {
+        rb.angularVelocity += rb.pendingAngularAcceleration_ * dt;
+        body.setLinearVelocity(ToBt(rb.velocity));
+        body.setAngularVelocity(ToBt(rb.angularVelocity));
+        if (rb.pendingForce_ != Vec3(0)) body.applyCentralForce(ToBt(rb.pendingForce_));
+        if (rb.pendingTorque_ != Vec3(0)) body.applyTorque(ToBt(rb.pendingTorque_));
+        if (rb.pendingTorqueImpulse_ != Vec3(0)) body.applyTorqueImpulse(ToBt(rb.pendingTorqueImpulse_));
       }
+      rb.pendingForce_ = rb.pendingTorque_ = rb.pendingTorqueImpulse_ = rb.pendingAngularAcceleration_ =
+          Vec3(0);
     }
-    for (auto& c : colliders) {
-      if (!c->object) continue;
-      btTransform w = ColliderWorld(*c->component);
-      if (!SameTransform(w, c->object->getWorldTransform())) {
-        c->object->setWorldTransform(w);
-        if (!forStep) dyn.updateSingleAabb(c->object.get());
-      }
-    }
-    if (forStep) lastDt = dt;
-    shapeGraveyard.clear();
-    compoundGraveyard.clear();
-    syncedRevision = Transform::Revision();
+    lastDt = dt;
+  }
+
+  void SyncForQuery() {
+    if (HasChanges()) SyncChanges();
   }
 
   void Pull() {
@@ -494,7 +673,8 @@ struct Physics::Impl {
       PhysicsBody& b = *bp;
       if (b.kinematicApplied) continue;
       Rigidbody& rb = *b.component;
-      const btTransform& w = b.body->getWorldTransform();
+      btTransform w = b.body->getWorldTransform();
+      if (b.direct) w = w * b.offset.inverse();
       Transform& t = rb.transform();
       t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
       b.lastPos = t.Position();
@@ -502,7 +682,6 @@ struct Physics::Impl {
       rb.velocity = FromBt(b.body->getLinearVelocity());
       rb.angularVelocity = FromBt(b.body->getAngularVelocity());
     }
-    syncedRevision = Transform::Revision();
   }
 
   bool InKept(const ContactPair& p) const {
@@ -551,6 +730,23 @@ struct Physics::Impl {
                   [&](const ContactPair& p) { return p.distance >= kEnterDistance && !InKept(p); });
   }
 };
+
+namespace detail {
+void PhysicsCollider::OnTransformSet() {
+  if (impl) impl->MarkDirty(*this);
+}
+void PhysicsCollider::OnAncestorSet() {
+  if (impl) impl->MarkDirty(*this);
+}
+void PhysicsCollider::OnReparented() {
+  if (!impl) return;
+  impl->MarkUnresolved(*this);
+  impl->MarkDirty(*this);
+}
+void PhysicsBody::OnTransformSet() {
+  if (impl) impl->MarkDirty(*this);
+}
+}  // namespace detail
 
 namespace {
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
@@ -676,14 +872,10 @@ Vec3 Physics::Gravity() const {
 }
 
 std::size_t Physics::BodyCount() const {
-  std::size_t n = 0;
-  for (auto& b : impl_->bodies) n += b->component != nullptr;
-  return n;
+  return impl_->bodies.size();
 }
 std::size_t Physics::ColliderCount() const {
-  std::size_t n = 0;
-  for (auto& c : impl_->colliders) n += c->component != nullptr;
-  return n;
+  return impl_->colliders.size();
 }
 
 bool Physics::CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
@@ -691,7 +883,7 @@ bool Physics::CastRay(const Vec3& origin, const Vec3& direction, float maxDistan
   Vec3 d = math::Normalized(direction);
   if (d == Vec3(0) || !(maxDistance > 0) || impl_->shut) return false;
   float len = std::min(maxDistance, kMaxRayLength);
-  impl_->Sync(false, 0);
+  impl_->SyncForQuery();
   btVector3 from = ToBt(origin), to = ToBt(origin + d * len);
   RayCallback cb(layerMask);
   impl_->dyn.rayTest(from, to, cb);
@@ -709,7 +901,7 @@ void Physics::Overlap(const Vec3& center, float radius, std::uint32_t layerMask,
                       std::vector<Collider*>& out) {
   out.clear();
   if (!(radius >= 0) || impl_->shut) return;
-  impl_->Sync(false, 0);
+  impl_->SyncForQuery();
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -719,21 +911,22 @@ void Physics::Overlap(const Vec3& center, float radius, std::uint32_t layerMask,
 }
 
 void* Physics::RawWorldForBenchmark() {
-  impl_->Sync(false, 0);
+  impl_->SyncForQuery();
   return &impl_->dyn;
 }
 
 void Physics::FixedStep(float dt) {
   Impl& im = *impl_;
   if (im.shut) return;
-  im.Sync(true, dt);
+  im.SyncForStep(dt);
   im.dyn.stepSimulation(dt, 0, dt);
   im.Pull();
   im.CollectPairs();
 
   // Compare with the pairs touching after the previous step: both lists are sorted by key.
   std::vector<ContactPair>& now = im.candidates;
-  std::vector<std::pair<ContactPair, bool>> events;  // (pair, entered)
+  auto& events = im.events;
+  events.clear();
   im.kept.clear();
   std::size_t i = 0, j = 0;
   while (i < im.pairs.size() || j < now.size()) {
@@ -802,16 +995,14 @@ void Physics::FixedStep(float dt) {
 void Physics::Shutdown() {
   if (!impl_ || impl_->shut) return;
   impl_->shut = true;
-  for (auto& c : impl_->colliders)
-    if (c->component) {
-      c->component->state_ = nullptr;
-      c->component->physics_ = nullptr;
-    }
-  for (auto& b : impl_->bodies)
-    if (b->component) {
-      b->component->state_ = nullptr;
-      b->component->physics_ = nullptr;
-    }
+  for (auto& c : impl_->colliders) {
+    c->component->state_ = nullptr;
+    c->component->physics_ = nullptr;
+  }
+  for (auto& b : impl_->bodies) {
+    b->component->state_ = nullptr;
+    b->component->physics_ = nullptr;
+  }
   impl_->RemoveAll();
   impl_->pairs.clear();
 }
@@ -819,34 +1010,64 @@ void Physics::Shutdown() {
 void Physics::Register(Collider& c) {
   if (impl_->shut || c.state_) return;
   auto rec = std::make_unique<PhysicsCollider>();
+  rec->impl = impl_.get();
   rec->component = &c;
   rec->serial = impl_->nextSerial++;
+  rec->watched = &c.transform();
+  rec->watched->AddWatcher(rec.get());
+  rec->slot = impl_->colliders.size();
   c.state_ = rec.get();
   c.physics_ = this;
+  impl_->MarkUnresolved(*rec);
   impl_->colliders.push_back(std::move(rec));
-  impl_->structureDirty = true;
 }
 
-void Physics::Unregister(Collider& c) {
+namespace {
+// Takes the record out of its registration list (swapping the last one into its slot).
+template <class R>
+std::unique_ptr<R> TakeRecord(std::vector<std::unique_ptr<R>>& list, R* rec) {
+  std::size_t slot = rec->slot;
+  std::unique_ptr<R> out = std::move(list[slot]);
+  if (slot + 1 != list.size()) {
+    list[slot] = std::move(list.back());
+    list[slot]->slot = slot;
+  }
+  list.pop_back();
+  return out;
+}
+}  // namespace
+
+void Physics::Unregister(Collider& c, bool transformAlive) {
   PhysicsCollider* rec = c.state_;
   if (!rec) return;
   impl_->RemoveObject(*rec);  // gone from queries at once
   rec->component = nullptr;
   c.state_ = nullptr;
-  impl_->structureDirty = true;
+  if (transformAlive) {
+    rec->watched->RemoveWatcher(rec);
+    rec->watched = nullptr;
+  }
+  rec->orphan = !transformAlive;
+  impl_->retiredColliders.push_back(TakeRecord(impl_->colliders, rec));
 }
 
 void Physics::Register(Rigidbody& b) {
   if (impl_->shut || b.state_) return;
   auto rec = std::make_unique<PhysicsBody>();
+  rec->impl = impl_.get();
   rec->component = &b;
+  rec->watched = &b.transform();
+  rec->watched->AddWatcher(rec.get());
+  rec->slot = impl_->bodies.size();
   b.state_ = rec.get();
   b.physics_ = this;
+  impl_->MarkRebuild(*rec);
   impl_->bodies.push_back(std::move(rec));
-  impl_->structureDirty = true;
+  // Colliders on this object and below may now move with it.
+  impl_->UnresolveSubtree(b.gameObject());
 }
 
-void Physics::Unregister(Rigidbody& b) {
+void Physics::Unregister(Rigidbody& b, bool transformAlive) {
   PhysicsBody* rec = b.state_;
   if (!rec) return;
   if (rec->inWorld) {
@@ -855,7 +1076,12 @@ void Physics::Unregister(Rigidbody& b) {
   }
   rec->component = nullptr;
   b.state_ = nullptr;
-  impl_->structureDirty = true;
+  if (transformAlive) {
+    rec->watched->RemoveWatcher(rec);
+    rec->watched = nullptr;
+  }
+  rec->orphan = !transformAlive;
+  impl_->retiredBodies.push_back(TakeRecord(impl_->bodies, rec));
 }
 
 Transform* RaycastHit::transform() const {
@@ -866,13 +1092,17 @@ Transform* RaycastHit::transform() const {
 // ---------------------------------------------------------------- components
 
 Collider::~Collider() {
-  if (state_ && physics_) physics_->Unregister(*this);
+  // Disabled first, except when the object itself is being freed (its transform may be gone).
+  if (state_ && physics_) physics_->Unregister(*this, false);
 }
 void Collider::OnEnable() {
   world().GetSystem<Physics>().Register(*this);
 }
 void Collider::OnDisable() {
-  if (physics_) physics_->Unregister(*this);
+  if (physics_) physics_->Unregister(*this, true);
+}
+void Collider::ShapeChanged() {
+  if (state_ && state_->impl) state_->impl->MarkDirty(*state_);
 }
 Rigidbody* Collider::AttachedRigidbody() const {
   for (const SceneObject* o = &gameObject(); o; o = o->Parent())
@@ -881,14 +1111,14 @@ Rigidbody* Collider::AttachedRigidbody() const {
 }
 
 Rigidbody::~Rigidbody() {
-  if (state_ && physics_) physics_->Unregister(*this);
+  if (state_ && physics_) physics_->Unregister(*this, false);
 }
 void Rigidbody::OnEnable() {
   world().GetSystem<Physics>().Register(*this);
 }
 void Rigidbody::OnDisable() {
   ClearMotion();
-  if (physics_) physics_->Unregister(*this);
+  if (physics_) physics_->Unregister(*this, true);
 }
 void Rigidbody::ClearMotion() {
   velocity = angularVelocity = Vec3(0);

@@ -87,9 +87,10 @@ class Physics final : public System {
   friend class Collider;
   friend class Rigidbody;
   void Register(Collider& c);
-  void Unregister(Collider& c);
+  // transformAlive: false from a destructor, when the object's transform may be gone already.
+  void Unregister(Collider& c, bool transformAlive);
   void Register(Rigidbody& b);
-  void Unregister(Rigidbody& b);
+  void Unregister(Rigidbody& b, bool transformAlive);
 
   World& world_;
   std::unique_ptr<Impl> impl_;

@@ -12,6 +12,8 @@ using testing_support::WorldTest;
 
 namespace {
 
+constexpr std::uint32_t kAllLayersForTest = 0xFFFFFFFFu;
+
 class NavigationTest : public WorldTest {
  protected:
   SceneObject* Box(const char* name, Vec3 pos, Vec3 size, int layer = 0) {
@@ -134,6 +136,60 @@ TEST_F(NavigationTest, SceneLoadBuildsTheMesh) {
   Vec3 on;
   EXPECT_TRUE(n->Mesh().SamplePosition(Vec3(3, 1, 3), 2, on));
   EXPECT_NEAR(on.y, 0, 0.25f);
+}
+
+TEST_F(NavigationTest, ThePivotStandsOnTheGroundsTopRaisedByItsBaseOffset) {
+  Box("Platform", Vec3(10, 0.525f, -10), Vec3(6, 1.05f, 6));
+  Level();
+  struct Case {
+    Vec3 at;
+    float baseOffset, ground;
+  };
+  const Case cases[] = {{{-6, 0, 10}, 0, 0}, {{-6, 0, 10}, 0.5f, 0}, {{10, 1.05f, -10}, 0, 1.05f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ground + c.baseOffset);
+    NavAgent* agent = Agent(c.at);
+    agent->baseOffset = c.baseOffset;
+    agent->transform().SetPosition(c.at);  // re-placed with its offset
+    Step();
+    EXPECT_NEAR(agent->transform().Position().y, c.ground + c.baseOffset, 1e-3f);
+    agent->SetDestination(c.at + Vec3(1.5f, 0, 1));
+    StepSeconds(0.5);
+    EXPECT_GT(FlatDistance(agent->transform().Position(), c.at), 0.2f) << "it walked";
+    EXPECT_NEAR(agent->transform().Position().y, c.ground + c.baseOffset, 1e-3f)
+        << "and stayed on the ground";
+    world().Destroy(&agent->gameObject());
+  }
+}
+
+TEST_F(NavigationTest, OnlyTheMeshLayersGoIntoTheMesh) {
+  // The player's own static collider stands where its agent will be enabled.
+  SceneObject* player = Box("Player", Vec3(-6, 1, 10), Vec3(1, 2, 1), 8);
+  for (bool keptOut : {false, true}) {
+    SCOPED_TRACE(keptOut);
+    nav().settings.meshLayers = keptOut ? ~(1u << 8) : kAllLayersForTest;
+    Level();
+    auto* agent = player->AddComponent<NavAgent>();
+    player->transform().SetPosition(Vec3(-6, 0, 10));
+    Step();
+    EXPECT_EQ(FlatDistance(player->transform().Position(), Vec3(-6, 0, 10)) < 0.05f, keptOut)
+        << "a collider in the mesh carves a hole that pushes its own agent aside";
+    world().Destroy(agent);
+    Step();
+  }
+}
+
+TEST_F(NavigationTest, DisablingAnAgentDropsItsDestination) {
+  Level();
+  NavAgent* agent = Agent(Vec3(-6, 0, 10));
+  agent->SetDestination(Vec3(6, 0, 10));
+  StepSeconds(0.5);
+  agent->SetEnabled(false);
+  agent->SetEnabled(true);
+  EXPECT_FALSE(agent->HasDestination());
+  const Vec3 at = agent->transform().Position();
+  StepSeconds(1);
+  EXPECT_LT(FlatDistance(agent->transform().Position(), at), 0.05f) << "it waits for a new destination";
 }
 
 }  // namespace
