@@ -37,6 +37,7 @@ class ShotTest : public PlayerSceneTest {
       h->transform().SetLocalPosition(engine::Vec3(0, 1.6f, -0.7f));
       h->AddComponent<engine::BoxCollider>()->size = engine::Vec3(0.4f);
     }
+    target->SetActive(true);
     return target->GetComponent<EnemyHealth>();
   }
   // One shot: the finger down for the two frames the bullet needs, then up.

@@ -21,14 +21,15 @@ struct AimCase {
 class AimLimitTest : public PlayerSceneTest, public testing::WithParamInterface<AimCase> {};
 
 // Long drags in each direction stop at the level's limits; the zoom levels turn slower while the
-// finger is down, so the drags are long enough for both.
+// finger is down, so the drags are long enough for both. The finger aims already under the
+// hold-to-play panel (away from its button), before any enemy comes.
 TEST_P(AimLimitTest, DragsTurnWithinTheLevelsLimits) {
   const AimCase& c = GetParam();
   Start(3, c.level);
-  TapHoldToPlay();
+  Step();
   EXPECT_FLOAT_EQ(player->yaw, c.yawStart);
   EXPECT_FLOAT_EQ(player->pitch, c.pitchStart);
-  const engine::Vec2 o = Centre();
+  const engine::Vec2 o = Centre() * 0.4f;
   const struct {
     engine::Vec2 by;
     float* value;
