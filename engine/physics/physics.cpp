@@ -187,6 +187,10 @@ struct Physics::Impl {
     for (auto& m : matrix) m = kAllLayers;
     dyn.setGravity(ToBt(gravity));
     dyn.getPairCache()->setOverlapFilterCallback(&filter);
+    broadphase.m_deferedcollide = true;
+    // Room for a busy battle's touching pairs, so steps do not grow them now and then.
+    for (auto* list : {&pairs, &candidates, &kept}) list->reserve(256);
+    events.reserve(256);
   }
   ~Impl() { RemoveAll(); }
 
@@ -573,7 +577,8 @@ struct Physics::Impl {
     Quat q = t.Rotation();
     if (p == b.lastPos && q == b.lastRot) return;
     PlaceBody(b, p, q);
-    if (b.inWorld) dyn.updateSingleAabb(b.body.get());
+    // Queries never hit a body without parts; the step brings its bounds up to date.
+    if (b.inWorld && !b.children.empty()) dyn.updateSingleAabb(b.body.get());
   }
 
   // Brings the simulation up to date with what changed in the scene since the last sync.
