@@ -923,6 +923,8 @@ void* Physics::RawWorldForBenchmark() {
 void Physics::FixedStep(float dt) {
   Impl& im = *impl_;
   if (im.shut) return;
+  // An empty world (menus, the map) has nothing to step.
+  if (im.colliders.empty() && im.bodies.empty() && im.pairs.empty() && !im.HasChanges()) return;
   im.SyncForStep(dt);
   im.dyn.stepSimulation(dt, 0, dt);
   im.Pull();
