@@ -3,6 +3,7 @@
 
 #include "app/options.h"
 #include "app/window_play.h"
+#include "core/save_and_load.h"
 #include "engine/content/content.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/log.h"
@@ -58,6 +59,18 @@ int CheckContent(const std::string& folder) {
   return 0;
 }
 
+// A script must be able to tell when the player's progress did not reach the disk: the last line
+// says so and the exit code is 3.
+int ReportUnsaved(bool settingsSaved) {
+  const bool recordSaved = !SaveAndLoad::LastSaveFailed();
+  if (recordSaved && settingsSaved) return 0;
+  std::fflush(stdout);  // the summary first, so this stays the last line
+  std::fprintf(stderr, "Not saved: %s could not be written (see the errors above).\n",
+               !recordSaved ? (settingsSaved ? "the save record" : "the save record and the stored settings")
+                            : "the stored settings");
+  return 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,7 +103,8 @@ int main(int argc, char** argv) {
       windowed ? RunWindow(*windowed, options, screenshotOk) : headless->RunSeconds(options.seconds);
   PrintServicesSummary(world);
   world.Quit();
-  engine::Settings::Save();
+  const bool settingsSaved = engine::Settings::Save();
   engine::Log::Info("Ran " + std::to_string(frames) + " frames (" + std::to_string(options.seconds) + " s).");
-  return screenshotOk ? 0 : 1;
+  const int unsaved = ReportUnsaved(settingsSaved);
+  return unsaved != 0 ? unsaved : (screenshotOk ? 0 : 1);
 }

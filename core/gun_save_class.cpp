@@ -1,14 +1,20 @@
 #include "core/gun_save_class.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <initializer_list>
 
 #include "engine/core/storage.h"
 
 namespace {
 
+// Behind whatever the list holds, for each id it does not hold yet: a list never holds two entries
+// of one id, so look-ups keep finding the older entry.
 template <class Entry>
 void AppendFirstRun(std::vector<Entry>& list, int count) {
   for (int i = 0; i < count; ++i) {
+    if (std::any_of(list.begin(), list.end(), [i](const Entry& e) { return e.id == i; })) continue;
     Entry e;
     e.level = 1;
     e.id = i;
@@ -41,16 +47,23 @@ engine::OrderedJson EntriesToJson(const std::vector<Entry>& list) {
   return a;
 }
 
+// Reads a JSON object field by field. Whatever cannot be taken as it is (a missing, mistyped or
+// out-of-range field, an unknown key) keeps the default and is named in `problems`.
 class Reader {
  public:
   Reader(const engine::OrderedJson& j, std::string prefix, std::vector<std::string>& problems)
       : j_(j), prefix_(std::move(prefix)), problems_(problems) {}
 
-  void Int(const char* key, int& out) {
+  void Int(const char* key, int& out, std::int64_t min = INT_MIN, std::int64_t max = INT_MAX) {
     const auto* v = Find(key);
     if (!v) return;
     if (auto i = engine::ReadInt(*v, INT_MIN, INT_MAX)) {
-      out = static_cast<int>(*i);
+      if (*i >= min && *i <= max) {
+        out = static_cast<int>(*i);
+      } else {
+        problems_.push_back(prefix_ + key + " " + std::to_string(*i) + " is outside " + std::to_string(min) +
+                            ".." + std::to_string(max) + "; " + std::to_string(out) + " used");
+      }
     } else {
       Problem(key, "a whole number");
     }
@@ -74,8 +87,10 @@ class Reader {
       Problem(key, "a number");
     }
   }
+  // Entries with an id outside 0..count-1, or a second entry of one id, are dropped; a level below
+  // 1 becomes 1, negative cards 0.
   template <class Entry>
-  void Entries(const char* key, std::vector<Entry>& out) {
+  void Entries(const char* key, std::vector<Entry>& out, int count) {
     const auto* v = Find(key);
     if (!v) return;
     if (!v->is_array()) {
@@ -84,28 +99,57 @@ class Reader {
     }
     for (std::size_t i = 0; i < v->size(); ++i) {
       const auto& item = (*v)[i];
-      std::string where = prefix_ + key + "[" + std::to_string(i) + "].";
+      const std::string where = prefix_ + key + "[" + std::to_string(i) + "]";
       if (!item.is_object()) {
-        problems_.push_back(prefix_ + key + "[" + std::to_string(i) + "] is not an object; entry skipped");
+        problems_.push_back(where + " is not an object; entry dropped");
         continue;
       }
       Entry e;
-      Reader r(item, where, problems_);
+      Reader r(item, where + ".", problems_);
       r.Int("level", e.level);
       r.Int("id", e.id);
       r.Int("cardObtained", e.cardObtained);
       r.Bool("unlocked", e.unlocked);
+      r.Unknown({"level", "id", "cardObtained", "unlocked"});
+      if (e.id < 0 || e.id >= count) {
+        problems_.push_back(where + " has id " + std::to_string(e.id) + ", outside 0.." +
+                            std::to_string(count - 1) + "; entry dropped");
+        continue;
+      }
+      if (std::any_of(out.begin(), out.end(), [&](const Entry& o) { return o.id == e.id; })) {
+        problems_.push_back(where + " repeats id " + std::to_string(e.id) + "; entry dropped");
+        continue;
+      }
+      if (e.level < 1) {
+        problems_.push_back(where + ".level " + std::to_string(e.level) + " is below 1; 1 used");
+        e.level = 1;
+      }
+      if (e.cardObtained < 0) {
+        problems_.push_back(where + ".cardObtained " + std::to_string(e.cardObtained) +
+                            " is negative; 0 used");
+        e.cardObtained = 0;
+      }
       out.push_back(e);
     }
   }
+  // Names every key of the object that is not one of `known`.
+  void Unknown(std::initializer_list<std::string_view> known) {
+    for (auto it = j_.begin(); it != j_.end(); ++it)
+      if (std::find(known.begin(), known.end(), it.key()) == known.end())
+        problems_.push_back(prefix_ + "unknown key '" + it.key() + "' dropped");
+  }
 
  private:
-  const engine::OrderedJson* Find(const char* key) const {
+  const engine::OrderedJson* Find(const char* key) {
     auto it = j_.find(key);
-    return it == j_.end() ? nullptr : &*it;
+    if (it == j_.end()) {
+      problems_.push_back(prefix_ + key + " is missing; default used");
+      return nullptr;
+    }
+    return &*it;
   }
   void Problem(const char* key, const char* expected) {
-    problems_.push_back(prefix_ + key + " is not " + expected + "; default kept");
+    problems_.push_back(prefix_ + key + " is not " + expected + "; default used");
   }
   const engine::OrderedJson& j_;
   std::string prefix_;
@@ -176,7 +220,8 @@ std::string GunSaveClass::ToJsonText() const {
 
 std::optional<GunSaveClass> GunSaveClass::FromJsonText(std::string_view text, std::string& error,
                                                        std::vector<std::string>& problems) {
-  auto parsed = engine::ParseOrderedJson(text, &error);
+  // The record is three levels deep; anything much deeper is damage, refused before it is built.
+  auto parsed = engine::ParseOrderedJson(text, &error, kMaxFileDepth);
   if (!parsed) return std::nullopt;
   if (!parsed->is_object()) {
     error = "the record is not a JSON object";
@@ -185,24 +230,29 @@ std::optional<GunSaveClass> GunSaveClass::FromJsonText(std::string_view text, st
   const engine::OrderedJson& j = *parsed;
   GunSaveClass r;
   Reader in(j, "", problems);
-  in.Int("sessionCount", r.sessionCount);
+  in.Int("sessionCount", r.sessionCount, 0);
   in.Bool("removeAds", r.removeAds);
   in.Bool("isInitialized", r.isInitialized);
-  in.Entries("guns", r.guns);
-  in.Entries("specialWeapons", r.specialWeapons);
-  in.Entries("troops", r.troops);
+  in.Entries("guns", r.guns, r.totalGun);
+  in.Entries("specialWeapons", r.specialWeapons, r.totalSpecialWeapon);
+  in.Entries("troops", r.troops, r.totalTroop);
   in.Int("playerLevel", r.playerLevel);
-  in.Int("currentLevelIndex", r.currentLevelIndex);
-  in.Int("currentMaxLevel", r.currentMaxLevel);
+  in.Int("currentMaxLevel", r.currentMaxLevel, 1, kMaxLevelCount);
+  // Read after the level count it must lie within.
+  in.Int("currentLevelIndex", r.currentLevelIndex, 0, r.currentMaxLevel - 1);
   in.Int("levelUnlocked", r.levelUnlocked);
   in.Bool("isLevelUp", r.isLevelUp);
   in.Float("currentMoney", r.currentMoney);
-  in.Int("currentGunEquipped", r.currentGunEquipped);
-  in.Int("currentSpecialWeaponEquipped", r.currentSpecialWeaponEquipped);
-  in.Int("currentTroopEquipped", r.currentTroopEquipped);
+  in.Int("currentGunEquipped", r.currentGunEquipped, 0, r.totalGun - 1);
+  in.Int("currentSpecialWeaponEquipped", r.currentSpecialWeaponEquipped, 0, r.totalSpecialWeapon - 1);
+  in.Int("currentTroopEquipped", r.currentTroopEquipped, 0, r.totalTroop - 1);
   in.Int("GoldenAds_counter", r.GoldenAds_counter);
   in.Bool("music_On", r.music_On);
   in.Bool("sfx_On", r.sfx_On);
   in.Bool("haptics_On", r.haptics_On);
+  in.Unknown({"sessionCount", "removeAds", "isInitialized", "guns", "specialWeapons", "troops", "playerLevel",
+              "currentLevelIndex", "currentMaxLevel", "levelUnlocked", "isLevelUp", "currentMoney",
+              "currentGunEquipped", "currentSpecialWeaponEquipped", "currentTroopEquipped",
+              "GoldenAds_counter", "music_On", "sfx_On", "haptics_On"});
   return r;
 }

@@ -47,7 +47,8 @@ class GunSaveClass {
   bool sfx_On = true;
   bool haptics_On = true;
 
-  // First-run values; appends the first-run entries behind whatever the lists hold.
+  // First-run values; appends the first-run entries behind whatever the lists hold, for the ids
+  // they do not hold yet.
   void InitializeGuns();
 
   // The first stored entry with this id, else a fresh entry (level 0, locked) that is never
@@ -60,11 +61,18 @@ class GunSaveClass {
   int TotalSpecialWeapon() const { return totalSpecialWeapon; }
   int TotalTroop() const { return totalTroop; }
 
+  // The largest level count a file may give; beyond it the file is damaged.
+  static constexpr int kMaxLevelCount = 1000;
+  // Deeper JSON is no save record: it is refused while parsing.
+  static constexpr int kMaxFileDepth = 16;
+
   // The file form: one compact JSON object with the record's keys in order.
   std::string ToJsonText() const;
   // Nothing when the text is not a JSON object (`error` says why). Otherwise reads field by field
-  // into a new record: a missing key keeps the new-record default; a key of the wrong type or out
-  // of range keeps it too and is named in `problems`.
+  // into a new record. Whatever cannot be taken as the file holds it is named in `problems`: a
+  // missing, mistyped or out-of-range field keeps the new-record default, an unknown key is
+  // dropped, and of the item entries those with an id outside the item range or a repeated id are
+  // dropped, a level below 1 becomes 1 and negative cards 0.
   static std::optional<GunSaveClass> FromJsonText(std::string_view text, std::string& error,
                                                   std::vector<std::string>& problems);
 

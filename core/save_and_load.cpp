@@ -1,5 +1,9 @@
 #include "core/save_and_load.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/storage.h"
@@ -26,54 +30,50 @@ void SaveAndLoad::OnQuit() {
 
 void SaveAndLoad::Load() {
   const std::string path = SavePath();
-  if (engine::FileExists(path)) {
-    auto text = engine::ReadWholeFile(path);
-    if (!text) {
-      SetAsideBadFile(path, "cannot be read");
+  struct stat st{};
+  std::string why;
+  auto text = engine::ReadWholeFile(path, engine::kMaxFileBytes, &why);
+  if (!text) {
+    if (::lstat(path.c_str(), &st) == 0) MoveAsideBadFile(path, "cannot be read (" + why + ")");
+  } else {
+    std::string error;
+    std::vector<std::string> problems;
+    auto record = GunSaveClass::FromJsonText(*text, error, problems);
+    if (!record) {
+      MoveAsideBadFile(path, "does not parse as a save record (" + error + ")");
     } else {
-      std::string error;
-      std::vector<std::string> problems;
-      auto record = GunSaveClass::FromJsonText(*text, error, problems);
-      if (!record) {
-        SetAsideBadFile(path, "does not parse as a save record (" + error + ")");
-      } else {
-        gunSaveClass = std::move(*record);
-        if (!problems.empty()) {
-          std::string list;
-          for (const auto& p : problems) list += (list.empty() ? "" : "; ") + p;
-          // The readable fields are loaded; the original stays beside the new file for recovery.
-          SetAsideBadFile(path, "has fields of the wrong type: " + list);
-        }
-      }
+      gunSaveClass = std::move(*record);
+      if (!gunSaveClass.isInitialized) problems.push_back("the record was never initialised: starting fresh");
+      // Nothing the file held is lost without a copy: the first save replaces it.
+      if (!problems.empty()) KeepOriginalCopy(path, *text, problems);
     }
   }
   if (!gunSaveClass.isInitialized) gunSaveClass.InitializeGuns();
-  CheckIds();
   loaded_ = true;
 }
 
-void SaveAndLoad::CheckIds() {
-  GunSaveClass& r = gunSaveClass;
-  auto check = [](int& value, int count, const char* key) {
-    if (value >= 0 && value < count) return;
-    engine::Log::Error(std::string("Save record: ") + key + " " + std::to_string(value) +
-                       " is out of range 0.." + std::to_string(count - 1) + "; using 0.");
-    value = 0;
-  };
-  check(r.currentGunEquipped, r.TotalGun(), "currentGunEquipped");
-  check(r.currentSpecialWeaponEquipped, r.TotalSpecialWeapon(), "currentSpecialWeaponEquipped");
-  check(r.currentTroopEquipped, r.TotalTroop(), "currentTroopEquipped");
-  check(r.currentLevelIndex, r.currentMaxLevel, "currentLevelIndex");
+void SaveAndLoad::KeepOriginalCopy(const std::string& path, std::string_view text,
+                                   const std::vector<std::string>& problems) {
+  std::string list;
+  for (const auto& p : problems) list += (list.empty() ? "" : "; ") + p;
+  const std::string copy = engine::WriteAsideCopy(path, ".original", text);
+  if (copy.empty()) fileKeptUnmoved_ = true;
+  engine::Log::Error("Save file '" + path + "' loaded with changes (" + list +
+                     "); everything else is kept as it was. " +
+                     (copy.empty() ? std::string("No copy could be made, so the file is not overwritten.")
+                                   : "The original is kept as '" + copy + "'."));
 }
 
-void SaveAndLoad::SetAsideBadFile(const std::string& path, const std::string& reason) {
+void SaveAndLoad::MoveAsideBadFile(const std::string& path, const std::string& reason) {
   std::string aside = path + ".unreadable";
-  for (int n = 1; engine::FileExists(aside); ++n) aside = path + ".unreadable." + std::to_string(n);
+  std::error_code ec;
+  for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)) && n <= 1000; ++n)
+    aside = path + ".unreadable." + std::to_string(n);
   bool moved = engine::RenameFile(path, aside);
   if (!moved) fileKeptUnmoved_ = true;
   engine::Log::Error("Save file '" + path + "' " + reason + "; " +
                      (moved ? "moved to '" + aside + "'" : std::string("it could not be moved aside")) +
-                     ". Starting from the values that could be read.");
+                     ". Starting with a fresh record.");
 }
 
 void SaveAndLoad::Save() {
@@ -85,10 +85,11 @@ void SaveAndLoad::Save() {
   if (fileKeptUnmoved_) {
     engine::Log::Error("Save file '" + SavePath() +
                        "' is kept as it is for recovery; progress is not saved.");
+    lastSaveFailed_ = true;
     return;
   }
   // WriteFileAtomic logs a failure and keeps the old file.
-  engine::WriteFileAtomic(SavePath(), gunSaveClass.ToJsonText());
+  lastSaveFailed_ = !engine::WriteFileAtomic(SavePath(), gunSaveClass.ToJsonText());
 }
 
 OUTPOST_REGISTER_COMPONENT(SaveAndLoad);

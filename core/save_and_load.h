@@ -2,6 +2,7 @@
 // Owner of the live save record for the whole run: reads it once when the first copy wakes,
 // writes it on request and at quit.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/gun_save_class.h"
@@ -30,7 +31,12 @@ class SaveAndLoad : public Singleton<SaveAndLoad> {
   // The save file: the data folder's path with the name appended without a separator.
   static std::string SavePath();
   // A fresh run in the same process (tests): the next copy to wake loads again.
-  static void ResetRunState() { isCreated = false; }
+  static void ResetRunState() {
+    isCreated = false;
+    lastSaveFailed_ = false;
+  }
+  // The last Save of the run did not reach the file (the program reports it at exit).
+  static bool LastSaveFailed() { return lastSaveFailed_; }
 
   template <class B>
   static void Describe(B& b) {
@@ -40,10 +46,12 @@ class SaveAndLoad : public Singleton<SaveAndLoad> {
   }
 
  private:
-  void SetAsideBadFile(const std::string& path, const std::string& reason);
-  void CheckIds();
+  void MoveAsideBadFile(const std::string& path, const std::string& reason);
+  void KeepOriginalCopy(const std::string& path, std::string_view text,
+                        const std::vector<std::string>& problems);
 
   static inline bool isCreated = false;
+  static inline bool lastSaveFailed_ = false;
   bool loaded_ = false;
   bool fileKeptUnmoved_ = false;  // a bad file that could not be set aside is never overwritten
 };

@@ -1,5 +1,7 @@
 #include "services/services_bootstrap.h"
 
+#include <limits>
+
 #include "core/save_and_load.h"
 #include "core/singleton.h"
 #include "engine/core/log.h"
@@ -51,7 +53,9 @@ int ServicesBootstrap::SessionCount() {
 void ServicesBootstrap::OnWake() {
   SaveAndLoad* save = SaveAndLoad::instance();
   if (save) {
-    save->gunSaveClass.sessionCount += 1;
+    // Counting stops at the largest count rather than wrapping round to a first session.
+    int& count = save->gunSaveClass.sessionCount;
+    if (count < std::numeric_limits<int>::max()) count += 1;
     save->Save();
   } else {
     engine::Log::Error("ServicesBootstrap: no save component in the scene; this start is not counted.");

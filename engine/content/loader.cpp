@@ -31,6 +31,12 @@ std::string DefaultContentRoot() {
 namespace {
 
 constexpr int kMaxDepth = 64;  // objects nested deeper than this are a mistake, not a level
+// Bounds on what one load may build, whatever the files say: a chain of instances is read by
+// recursion, and templates of templates multiply.
+constexpr int kMaxInstanceDepth = 32;  // templates instancing templates, one inside the other
+constexpr int kMaxTreeDepth = 256;     // objects under objects, instances expanded
+constexpr std::size_t kMaxObjectsPerLoad = 100000;
+constexpr std::size_t kMaxContentFileBytes = 8u << 20;
 
 std::string Quote(std::string_view s) {
   std::string out = "'";
@@ -145,6 +151,62 @@ struct ContentLibrary::Impl {
   ContentLibrary& lib;
   std::vector<ContentError>* sink = nullptr;
   int reported = 0;
+  // Of the load under way (a scene, or a template the game asked for, with all they instance).
+  int fileNesting = 0;
+  int instanceDepth = 0;
+  int readDepth = 0;  // objects being read, one inside the other, across the files of the load
+  std::size_t objectsMade = 0;
+  bool tooManyObjects = false;
+
+  // Marks the outermost file of one load, where the bounds start again.
+  struct LoadScope {
+    Impl& impl;
+    explicit LoadScope(Impl& i) : impl(i) {
+      if (impl.fileNesting++ == 0) {
+        impl.objectsMade = 0;
+        impl.tooManyObjects = false;
+        impl.instanceDepth = 0;
+        impl.readDepth = 0;
+      }
+    }
+    ~LoadScope() { --impl.fileNesting; }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+  };
+
+  // False, with one error per load, when `count` more objects would pass the bound.
+  bool MayMake(FileLoad& fl, const std::string& path, std::size_t count) {
+    if (!tooManyObjects && objectsMade + count <= kMaxObjectsPerLoad) {
+      objectsMade += count;
+      return true;
+    }
+    if (!tooManyObjects)
+      fl.Error(path, "",
+               "this load would make more than " + std::to_string(kMaxObjectsPerLoad) +
+                   " objects (templates instanced inside templates multiply).");
+    tooManyObjects = true;
+    return false;
+  }
+
+  // Objects in a tree and its height (1 for a lone object), without recursion.
+  static std::pair<std::size_t, int> TreeSize(const SceneObject& root) {
+    std::size_t count = 0;
+    int height = 0;
+    std::vector<std::pair<const SceneObject*, int>> stack{{&root, 1}};
+    while (!stack.empty()) {
+      auto [o, level] = stack.back();
+      stack.pop_back();
+      ++count;
+      height = std::max(height, level);
+      for (const SceneObject* c : o->Children()) stack.push_back({c, level + 1});
+    }
+    return {count, height};
+  }
+  static int LevelOf(const SceneObject* o) {
+    int level = 0;
+    for (; o; o = o->Parent()) ++level;
+    return level;
+  }
 
   explicit Impl(ContentLibrary& l) : lib(l) {}
 
@@ -162,10 +224,15 @@ struct ContentLibrary::Impl {
     if (text) {
       t = *text;
     } else {
-      contents = ReadWholeFile(lib.root_ + "/" + path);
+      std::string why;
+      const std::string full = lib.root_ + "/" + path;
+      contents = ReadWholeFile(full, kMaxContentFileBytes, &why);
       if (!contents) {
-        fl.missing = true;
-        fl.Error("", "", "the file does not exist or cannot be read.");
+        std::error_code ec;
+        fl.missing = !std::filesystem::exists(std::filesystem::symlink_status(full, ec));
+        fl.Error(
+            "", "",
+            fl.missing ? std::string("the file does not exist.") : "the file cannot be read: " + why + ".");
         return std::nullopt;
       }
       t = *contents;
@@ -173,7 +240,9 @@ struct ContentLibrary::Impl {
     std::string err;
     auto doc = ParseOrderedJson(t, &err);
     if (!doc) {
-      fl.Error("", "", "the file is not valid JSON: " + err);
+      fl.Error("", "",
+               err.starts_with("lists and objects nest deeper") ? "the file's " + err + "."
+                                                                : "the file is not valid JSON: " + err);
       return std::nullopt;
     }
     if (!doc->is_object()) {
@@ -706,6 +775,17 @@ struct ContentLibrary::Impl {
       fl.Error(path, "", "objects nest deeper than " + std::to_string(kMaxDepth) + " levels.");
       return nullptr;
     }
+    if (readDepth >= kMaxTreeDepth) {
+      fl.Error(path, "",
+               "objects nest deeper than " + std::to_string(kMaxTreeDepth) +
+                   " levels once the instances in them are expanded.");
+      return nullptr;
+    }
+    ++readDepth;
+    struct Leave {
+      int& depth;
+      ~Leave() { --depth; }
+    } leave{readDepth};
     static const std::set<std::string, std::less<>> kKeys = {
         "name",     "id",    "tag",        "layer",    "active",   "position",
         "rotation", "scale", "components", "children", "instance", "overrides"};
@@ -728,7 +808,15 @@ struct ContentLibrary::Impl {
       } else {
         const std::string& file = j["instance"].get_ref<const std::string&>();
         bool failedBefore = false;
+        if (instanceDepth >= kMaxInstanceDepth) {
+          fl.Error(
+              path, "instance",
+              "templates instance each other deeper than " + std::to_string(kMaxInstanceDepth) + " levels.");
+          return nullptr;
+        }
+        ++instanceDepth;
         tpl = LoadTemplateFile(file, &fl, path, "instance", &failedBefore);
+        --instanceDepth;
         if (!tpl && failedBefore) fl.Error(path, "instance", "the template " + Quote(file) + " has errors.");
         if (tpl && !j.contains("name")) name = tpl->Name();
       }
@@ -738,6 +826,14 @@ struct ContentLibrary::Impl {
 
     World& w = lib.world_;
     bool asTemplate = place == Place::TemplateRoot || (place == Place::SceneRoot && fl.asTemplates);
+    auto [count, height] = tpl ? TreeSize(*tpl) : std::pair<std::size_t, int>{1, 1};
+    if (LevelOf(parent) + height > kMaxTreeDepth) {
+      fl.Error(path, "",
+               "objects nest deeper than " + std::to_string(kMaxTreeDepth) +
+                   " levels once the instances in them are expanded.");
+      return nullptr;
+    }
+    if (!MayMake(fl, path, count)) return nullptr;
     SceneObject* o = nullptr;
     if (tpl) {
       if (asTemplate) {
@@ -826,6 +922,7 @@ struct ContentLibrary::Impl {
         // Destroyed since: read it again.
       }
     }
+    LoadScope scope(*this);
     FileLoad fl{*this, file};
     lib.loading_.insert(file);
     std::optional<J> doc = ReadFile(fl, file, text);
@@ -962,6 +1059,7 @@ struct ContentLibrary::Impl {
   }
 
   bool BuildSceneFile(const std::string& file, bool asTemplates, std::string_view* text) {
+    LoadScope scope(*this);
     FileLoad fl{*this, file};
     fl.isScene = true;
     fl.asTemplates = asTemplates;
@@ -1152,7 +1250,7 @@ std::vector<ContentError> CheckContent(const std::string& root, int* filesChecke
   std::map<std::int64_t, std::string> scenes;
   impl.Collect(&errors, [&] {
     for (const std::string& file : files) {
-      auto text = ReadWholeFile(root + "/" + file);
+      auto text = ReadWholeFile(root + "/" + file, kMaxContentFileBytes);
       auto doc = text ? ParseOrderedJson(*text) : std::nullopt;
       bool failed = false;
       if (doc && doc->is_object() && doc->contains("template")) {

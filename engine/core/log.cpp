@@ -42,11 +42,47 @@ bool ParseLogLevel(std::string_view text, LogLevel& out) {
   return false;
 }
 
-void Log::Write(LogLevel level, std::string_view text) {
+std::string EscapeForLog(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    // C1 controls arrive UTF-8 encoded as 0xC2 0x80..0x9F; some terminals act on them too.
+    const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (c >= 0x20 && c != 0x7F && !c1) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    const unsigned char code = c1 ? static_cast<unsigned char>(text[++i]) : c;
+    switch (code) {
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += c1 ? "\\u00" : "\\x";
+        out += kHex[code >> 4];
+        out += kHex[code & 15];
+    }
+  }
+  return out;
+}
+
+void Log::Write(LogLevel level, std::string_view raw) {
   LogState& s = State();
+  // One call is one line: nothing in it, outside text included, can start another line or steer
+  // the terminal.
+  const std::string text = EscapeForLog(raw);
   bool silenced = false;
   for (LogCapture* c : s.captures) {
-    c->lines_.push_back({level, std::string(text)});
+    c->lines_.push_back({level, text});
     silenced = silenced || c->silence_;
   }
   if (!silenced && level >= s.consoleLevel) {

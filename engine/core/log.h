@@ -1,5 +1,6 @@
 #pragma once
 // The engine log: information, warning and error lines to stderr, plus capturing sinks for tests.
+// Every line is written with its control characters escaped, so outside text cannot forge lines.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ enum class LogLevel { Info = 0, Warning = 1, Error = 2, Off = 3 };
 std::string_view LogLevelName(LogLevel level);
 // Parses "info", "warning", "error" or "off"; false for anything else.
 bool ParseLogLevel(std::string_view text, LogLevel& out);
+
+// Control characters (C0, DEL, C1) written as \n, \r, \t, \x1b or \u009b; everything else kept.
+std::string EscapeForLog(std::string_view text);
 
 struct LogLine {
   LogLevel level;

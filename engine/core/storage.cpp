@@ -1,6 +1,7 @@
 #include "engine/core/storage.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -22,35 +23,81 @@ bool FileExists(const std::string& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
-}
+namespace {
 
-bool WriteFileAtomic(const std::string& path, std::string_view contents) {
-  std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    Log::Error("Cannot write '" + path + "': " + std::strerror(errno) + "; the old file is kept.");
-    return false;
+// Closes the descriptor when it goes out of scope.
+struct Fd {
+  int fd = -1;
+  explicit Fd(int f) : fd(f) {}
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
   }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+};
+
+bool WriteAll(int fd, std::string_view contents) {
   const char* p = contents.data();
   std::size_t left = contents.size();
-  bool ok = true;
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
-      break;
+      return false;
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<std::string> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  // Non-blocking, so a FIFO planted under the name does not hang the open.
+  Fd f(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (f.fd < 0) return fail(std::strerror(errno));
+  struct stat st{};
+  if (::fstat(f.fd, &st) != 0) return fail(std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+    return fail("larger than " + std::to_string(maxBytes) + " bytes");
+  std::string out;
+  out.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[65536];
+  while (true) {
+    ssize_t n = ::read(f.fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(std::strerror(errno));
+    }
+    if (n == 0) break;
+    if (out.size() + static_cast<std::size_t>(n) > maxBytes)  // it grew while being read
+      return fail("larger than " + std::to_string(maxBytes) + " bytes");
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view contents) {
+  // A fresh, exclusively created name: nothing planted beside the file can redirect the write.
+  std::string tmp = path + ".tmp.XXXXXX";
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    Log::Error("Cannot write '" + path + "': " + std::strerror(errno) + "; the old file is kept.");
+    return false;
+  }
+  bool ok = WriteAll(fd, contents);
   int savedErrno = errno;
   if (ok && ::fsync(fd) != 0) {
     ok = false;
@@ -60,6 +107,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view contents) {
     ok = false;
     savedErrno = errno;
   }
+  // rename replaces a link at `path` itself rather than writing through it.
   if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
     ok = false;
     savedErrno = errno;
@@ -67,18 +115,53 @@ bool WriteFileAtomic(const std::string& path, std::string_view contents) {
   if (!ok) {
     ::unlink(tmp.c_str());
     Log::Error("Cannot write '" + path + "': " + std::strerror(savedErrno) + "; the old file is kept.");
+    return false;
   }
-  return ok;
+  // The rename itself reaches the disk only with the folder.
+  Fd dir(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.fd >= 0) ::fsync(dir.fd);
+  return true;
 }
 
-bool AppendLine(const std::string& path, std::string_view line) {
-  std::ofstream out(path, std::ios::app | std::ios::binary);
-  if (out) out << line << '\n';
-  if (!out) {
-    Log::Error("Cannot append to '" + path + "'.");
+bool WriteNewFile(const std::string& path, std::string_view contents) {
+  Fd f(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (f.fd < 0) return false;
+  if (!WriteAll(f.fd, contents) || ::fsync(f.fd) != 0) {
+    ::unlink(path.c_str());
     return false;
   }
   return true;
+}
+
+std::string WriteAsideCopy(const std::string& path, std::string_view suffix, std::string_view contents) {
+  const std::string base = path + std::string(suffix);
+  std::string name = base;
+  for (int n = 1; n <= 1000; ++n) {
+    if (WriteNewFile(name, contents)) return name;
+    if (errno != EEXIST && errno != ELOOP) break;
+    name = base + "." + std::to_string(n);
+  }
+  Log::Error("Cannot write a copy of '" + path + "' aside: " + std::strerror(errno) + ".");
+  return {};
+}
+
+bool AppendLine(const std::string& path, std::string_view line) {
+  // No link is followed and nothing but a regular file is written (a FIFO would block).
+  Fd f(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
+  struct stat st{};
+  std::string why;
+  if (f.fd < 0) {
+    why = std::strerror(errno);
+  } else if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = "not a regular file";
+  } else {
+    std::string text(line);
+    text += '\n';
+    if (WriteAll(f.fd, text)) return true;
+    why = std::strerror(errno);
+  }
+  Log::Error("Cannot append to '" + path + "': " + why + ".");
+  return false;
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
@@ -182,22 +265,120 @@ std::optional<double> ReadNumber(const OrderedJson& j) {
 }
 
 namespace {
+
+// Builds the document from the parser's events. The library's own builder inserts each key into
+// its object as soon as the key is read; with an ordered object, a later key may then reallocate
+// the member list and copy (not move) every value already in it, deep ones recursively, which is
+// slow for deep text and overflows the stack for very deep text. Here every array and object is
+// assembled once its last member is known, by moves only, and nesting past the limit stops the
+// parse before anything deep is built.
 template <class J>
-std::optional<J> ParseImpl(std::string_view text, std::string* error) {
+class DocumentBuilder {
+ public:
+  using number_integer_t = typename J::number_integer_t;
+  using number_unsigned_t = typename J::number_unsigned_t;
+  using number_float_t = typename J::number_float_t;
+  using string_t = typename J::string_t;
+  using binary_t = typename J::binary_t;
+
+  explicit DocumentBuilder(int maxDepth) : maxDepth_(maxDepth) {}
+
+  bool null() { return Add(J(nullptr)); }
+  bool boolean(bool v) { return Add(J(v)); }
+  bool number_integer(number_integer_t v) { return Add(J(v)); }
+  bool number_unsigned(number_unsigned_t v) { return Add(J(v)); }
+  bool number_float(number_float_t v, const string_t&) { return Add(J(v)); }
+  bool string(string_t& v) { return Add(J(std::move(v))); }
+  bool binary(binary_t& v) { return Add(J::binary(std::move(v))); }
+  bool start_object(std::size_t) { return Open(true); }
+  bool key(string_t& k) {
+    frames_.back().key = std::move(k);
+    return true;
+  }
+  bool end_object() {
+    Frame f = std::move(frames_.back());
+    frames_.pop_back();
+    J o = J::object();
+    auto& members = o.template get_ref<typename J::object_t&>();
+    if constexpr (requires { members.reserve(std::size_t{}); }) members.reserve(f.members.size());
+    // A repeated key keeps its first place and its last value, as the library's builder does.
+    for (auto& [k, v] : f.members) members[k] = std::move(v);
+    return Add(std::move(o));
+  }
+  bool start_array(std::size_t) { return Open(false); }
+  bool end_array() {
+    Frame f = std::move(frames_.back());
+    frames_.pop_back();
+    J a = J::array();
+    a.template get_ref<typename J::array_t&>() = std::move(f.items);
+    return Add(std::move(a));
+  }
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception& e) {
+    error_ = e.what();
+    return false;
+  }
+
+  const std::string& Error() const { return error_; }
+  J& Root() { return root_; }
+
+ private:
+  struct Frame {
+    bool object = false;
+    string_t key;
+    std::vector<std::pair<string_t, J>> members;
+    std::vector<J> items;
+  };
+
+  bool Open(bool object) {
+    if (static_cast<int>(frames_.size()) >= maxDepth_) {
+      error_ = "lists and objects nest deeper than " + std::to_string(maxDepth_) + " levels";
+      return false;
+    }
+    frames_.emplace_back();
+    frames_.back().object = object;
+    return true;
+  }
+  bool Add(J&& v) {
+    if (frames_.empty()) {
+      root_ = std::move(v);
+    } else if (Frame& f = frames_.back(); f.object) {
+      f.members.emplace_back(std::move(f.key), std::move(v));
+    } else {
+      f.items.push_back(std::move(v));
+    }
+    return true;
+  }
+
+  int maxDepth_;
+  std::vector<Frame> frames_;
+  J root_;
+  std::string error_;
+};
+
+template <class J>
+std::optional<J> ParseImpl(std::string_view text, std::string* error, int maxDepth) {
+  DocumentBuilder<J> builder(maxDepth);
+  bool ok = false;
   try {
-    return J::parse(text.begin(), text.end());
+    ok = J::sax_parse(text.begin(), text.end(), &builder);
   } catch (const std::exception& e) {
     if (error) *error = e.what();
     return std::nullopt;
   }
+  if (!ok) {
+    if (error) *error = builder.Error().empty() ? "the text is not valid JSON" : builder.Error();
+    return std::nullopt;
+  }
+  return std::move(builder.Root());
 }
 }  // namespace
 
-std::optional<Json> ParseJson(std::string_view text, std::string* error) {
-  return ParseImpl<Json>(text, error);
+std::optional<Json> ParseJson(std::string_view text, std::string* error, int maxDepth) {
+  return ParseImpl<Json>(text, error, maxDepth);
 }
-std::optional<OrderedJson> ParseOrderedJson(std::string_view text, std::string* error) {
-  return ParseImpl<OrderedJson>(text, error);
+std::optional<OrderedJson> ParseOrderedJson(std::string_view text, std::string* error, int maxDepth) {
+  return ParseImpl<OrderedJson>(text, error, maxDepth);
 }
 
 // ---------------------------------------------------------------- settings
@@ -206,6 +387,7 @@ namespace {
 struct SettingsStore {
   OrderedJson values = OrderedJson::object();
   bool loaded = false;
+  bool keepFile = false;  // an unreadable file that could not be set aside
   std::string loadedFrom;
 };
 
@@ -218,20 +400,43 @@ std::string SettingsPath() {
   return DataFolder::File("settings.json");
 }
 
+// A settings file that cannot be used is kept for the player: its bytes are copied aside, or, when
+// it cannot even be read, it is moved aside. When neither works it is never overwritten.
+void SetAsideSettings(SettingsStore& s, const std::optional<std::string>& text, const std::string& why) {
+  std::string aside;
+  if (text) {
+    aside = WriteAsideCopy(s.loadedFrom, ".unreadable", *text);
+  } else {
+    std::string name = s.loadedFrom + ".unreadable";
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(name, ec)) && n <= 1000; ++n)
+      name = s.loadedFrom + ".unreadable." + std::to_string(n);
+    if (RenameFile(s.loadedFrom, name)) aside = name;
+  }
+  s.keepFile = aside.empty();
+  Log::Error("Stored settings '" + s.loadedFrom + "' are unreadable (" + why + "); starting empty" +
+             (aside.empty() ? ", and the file is left as it is." : "; the file is kept as '" + aside + "'."));
+}
+
 SettingsStore& Loaded() {
   SettingsStore& s = Store();
   if (!s.loaded) {
     s.loaded = true;
+    s.keepFile = false;
     s.values = OrderedJson::object();
     s.loadedFrom = SettingsPath();
-    if (auto text = ReadWholeFile(s.loadedFrom)) {
-      std::string err;
+    std::string err;
+    auto text = ReadWholeFile(s.loadedFrom, kMaxFileBytes, &err);
+    struct stat st{};
+    if (text) {
       auto parsed = ParseOrderedJson(*text, &err);
       if (parsed && parsed->is_object()) {
         s.values = std::move(*parsed);
       } else {
-        Log::Error("Stored settings '" + s.loadedFrom + "' are unreadable (" + err + "); starting empty.");
+        SetAsideSettings(s, text, parsed ? "not a JSON object" : err);
       }
+    } else if (::lstat(s.loadedFrom.c_str(), &st) == 0) {
+      SetAsideSettings(s, std::nullopt, err);
     }
   }
   return s;
@@ -280,9 +485,15 @@ void Settings::DeleteAll() {
   Loaded().values = OrderedJson::object();
 }
 
-void Settings::Save() {
+bool Settings::Save() {
   SettingsStore& s = Loaded();
-  WriteFileAtomic(s.loadedFrom, s.values.dump(2));
+  if (s.keepFile) {
+    Log::Error("Stored settings '" + s.loadedFrom +
+               "' are kept as they are for recovery; settings not saved.");
+    return false;
+  }
+  // Invalid UTF-8 in a stored text is replaced rather than failing the whole file.
+  return WriteFileAtomic(s.loadedFrom, s.values.dump(2, ' ', false, OrderedJson::error_handler_t::replace));
 }
 
 void Settings::Reload() {

@@ -1,5 +1,6 @@
 #pragma once
 // Files, the persistent data folder, JSON helpers and stored settings.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -14,12 +15,26 @@ using OrderedJson = nlohmann::ordered_json;
 
 // --- Files
 bool FileExists(const std::string& path);
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
-// Writes a temporary file beside `path`, flushes it and renames it over `path`, so a crash or a
-// full disk never leaves half a file. On failure logs an error, keeps the old file, returns false.
+// Larger files than this are refused by ReadWholeFile unless the caller says otherwise.
+inline constexpr std::size_t kMaxFileBytes = 16u << 20;
+// The whole of a regular file, or nothing when it is missing, not a regular file (a folder, a
+// FIFO, a device), larger than `maxBytes`, or cannot be read; `error`, when given, says why.
+// Never blocks on a FIFO and never reads without end from a device.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes = kMaxFileBytes,
+                                         std::string* error = nullptr);
+// Writes a new temporary file with a unique name beside `path` (created exclusively, so a link
+// planted there is never followed), flushes it, renames it over `path` and flushes the folder, so
+// a crash or a full disk never leaves half a file. On failure logs an error, keeps the old file,
+// returns false.
 bool WriteFileAtomic(const std::string& path, std::string_view contents);
-// Appends one line (a newline is added); false and an error line on failure.
+// Creates `path` holding `contents`; fails (without logging) when anything is there already, a
+// link included.
+bool WriteNewFile(const std::string& path, std::string_view contents);
+// Writes `contents` to a new file named `path` + `suffix`, or with ".1", ".2"... appended when that
+// name is taken; returns the name written, or empty (and logs) when no copy could be made.
+std::string WriteAsideCopy(const std::string& path, std::string_view suffix, std::string_view contents);
+// Appends one line (a newline is added) to a regular file, created when missing; a link or
+// anything but a regular file there is refused. False and an error line on failure.
 bool AppendLine(const std::string& path, std::string_view line);
 bool RenameFile(const std::string& from, const std::string& to);
 bool MakeDirectories(const std::string& path);
@@ -43,12 +58,18 @@ std::optional<std::int64_t> ReadInt(const Json& j, std::int64_t min, std::int64_
 std::optional<std::int64_t> ReadInt(const OrderedJson& j, std::int64_t min, std::int64_t max);
 std::optional<double> ReadNumber(const Json& j);
 std::optional<double> ReadNumber(const OrderedJson& j);
-// Parses without throwing; nothing and `error` filled on failure.
-std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
-std::optional<OrderedJson> ParseOrderedJson(std::string_view text, std::string* error = nullptr);
+// Parses without throwing; nothing and `error` filled on failure. Text nested deeper than
+// `maxDepth` arrays and objects is refused while parsing, before a document is built. The document
+// is built without copying values, so deep nesting costs time in proportion to the text.
+inline constexpr int kMaxJsonDepth = 256;
+std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr,
+                              int maxDepth = kMaxJsonDepth);
+std::optional<OrderedJson> ParseOrderedJson(std::string_view text, std::string* error = nullptr,
+                                            int maxDepth = kMaxJsonDepth);
 
 // --- Stored settings: int, float and text values by key, kept in the data folder's
-// "settings.json", written on Save and at quit.
+// "settings.json", written on Save and at quit. A file that cannot be read is copied aside
+// ("settings.json.unreadable") before anything replaces it.
 class Settings {
  public:
   static int GetInt(const std::string& key, int defaultValue = 0);
@@ -60,7 +81,8 @@ class Settings {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
-  static void Save();
+  // False (and an error logged) when the file could not be written.
+  static bool Save();
   // Drops what is in memory and reads the file again (the data folder may have changed).
   static void Reload();
 };

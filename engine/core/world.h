@@ -327,6 +327,9 @@ class World {
   std::vector<InvokeRecord> invokeScratch_;
   std::vector<ObjectId> startScratch_;
 
+  mutable std::vector<SceneObject*> visitStack_;  // reused by the outermost look-up walk
+  mutable bool visiting_ = false;
+
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> postedRunning_;
 

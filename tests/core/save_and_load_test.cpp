@@ -1,3 +1,6 @@
+#include <climits>
+#include <functional>
+
 #include "core/data_assets.h"
 #include "core/ddol_containers.h"
 #include "core/item_holders.h"
@@ -122,22 +125,6 @@ TEST_F(SaveAndLoadTest, RecordSurvivesARestartAndQuitWritesIt) {
   EXPECT_EQ(again->gunSaveClass.guns.size(), 6u);
 }
 
-TEST_F(SaveAndLoadTest, UninitialisedFileGetsFirstRunValuesBehindItsOwnEntries) {
-  WriteSave(
-      R"({"sessionCount":9,"isInitialized":false,"guns":[{"level":7,"id":0,"cardObtained":2,"unlocked":true}],)"
-      R"("currentMoney":500,"currentMaxLevel":3})");
-  SaveAndLoad* save = StartRun();
-  GunSaveClass& r = save->gunSaveClass;
-  EXPECT_TRUE(r.isInitialized);
-  EXPECT_EQ(r.sessionCount, 0);
-  EXPECT_EQ(r.currentMoney, 0);
-  EXPECT_EQ(r.currentMaxLevel, 15);
-  ASSERT_EQ(r.guns.size(), 7u);
-  EXPECT_EQ(r.guns[1].id, 0);
-  EXPECT_EQ(r.GetGunUserData(0).level, 7) << "the older entry is found first";
-  EXPECT_EQ(r.specialWeapons.size(), 3u);
-}
-
 TEST_F(SaveAndLoadTest, UnknownIdGivesAnUnstoredLockedEntry) {
   SaveAndLoad* save = StartRun();
   GunUserData& e = save->gunSaveClass.GetGunUserData(9);
@@ -188,75 +175,182 @@ TEST_F(SaveAndLoadTest, SaveBeforeLoadWritesNothing) {
   EXPECT_EQ(ReadSave(), R"({"sessionCount":3,"isInitialized":true})");
 }
 
-struct BadFile {
+// A whole first-run record, as the game writes it, changed by `edit`.
+std::string Record(const std::function<void(engine::OrderedJson&)>& edit) {
+  GunSaveClass r;
+  r.InitializeGuns();
+  r.sessionCount = 4;
+  r.currentMoney = 250;
+  r.levelUnlocked = 3;
+  auto j = engine::ParseOrderedJson(r.ToJsonText());
+  edit(*j);
+  return j->dump();
+}
+
+std::string DeepGuns() {
+  // 150 KB of nested lists, then another key.
+  return R"({"guns":)" + std::string(75000, '[') + std::string(75000, ']') + R"(,"sessionCount":3})";
+}
+
+struct DamagedSave {
   const char* name;
-  const char* text;
-  int sessionCount;  // expected after the load: what could be read, else the first-run value
-  bool initialised;
+  std::string text;
+  // Unreadable files are moved aside and the game starts fresh; readable ones are copied aside
+  // and load with the changes named in the log line.
+  bool readable;
+  const char* logged;  // a fragment of the one error line
+  std::function<void(const GunSaveClass&)> loads;
 };
 
-class SaveAndLoadBadFileTest : public SaveAndLoadTest, public ::testing::WithParamInterface<BadFile> {};
+void Fresh(const GunSaveClass& r) {
+  EXPECT_EQ(r.sessionCount, 0);
+  EXPECT_EQ(r.currentMoney, 0);
+  EXPECT_EQ(r.guns.size(), 6u);
+}
 
-TEST_P(SaveAndLoadBadFileTest, BadFileIsLoggedSetAsideAndTheGameGoesOn) {
+const DamagedSave kDamagedSaves[] = {
+    {"Unparsable", R"({"sessionCount":5,)", false, "does not parse", Fresh},
+    {"Empty", "", false, "does not parse", Fresh},
+    {"NotAnObject", "[1,2,3]", false, "not a JSON object", Fresh},
+    {"NestedTooDeep", DeepGuns(), false, "nest deeper", Fresh},
+    {"MistypedFields",
+     R"({"sessionCount":5,"isInitialized":true,"currentMoney":"lots","music_On":1,"levelUnlocked":4,)"
+     R"("guns":[{"level":"x","id":0,"cardObtained":1,"unlocked":true},"junk"]})",
+     true, "currentMoney is not a number",
+     [](const GunSaveClass& r) {
+       EXPECT_EQ(r.sessionCount, 5);
+       EXPECT_EQ(r.currentMoney, 0);
+       EXPECT_TRUE(r.music_On);
+       EXPECT_EQ(r.levelUnlocked, 4);
+       ASSERT_EQ(r.guns.size(), 1u);
+       EXPECT_EQ(r.guns[0].level, 1) << "a mistyped level is no level below 1";
+       EXPECT_EQ(r.guns[0].cardObtained, 1);
+     }},
+    {"NeverInitialised",
+     R"({"sessionCount":9,"isInitialized":false,"guns":[{"level":7,"id":0,"cardObtained":2,"unlocked":true}],)"
+     R"("currentMoney":500,"currentMaxLevel":3})",
+     true, "never initialised",
+     [](const GunSaveClass& r) {
+       EXPECT_TRUE(r.isInitialized);
+       EXPECT_EQ(r.sessionCount, 0);
+       EXPECT_EQ(r.currentMoney, 0);
+       EXPECT_EQ(r.currentMaxLevel, 15);
+       ASSERT_EQ(r.guns.size(), 6u) << "one entry per id";
+       EXPECT_EQ(r.guns[0].level, 7) << "the older entry stays in front";
+       EXPECT_EQ(r.guns[1].id, 1);
+       EXPECT_EQ(r.specialWeapons.size(), 3u);
+     }},
+    {"InitialisedFlagMissing", Record([](auto& j) { j.erase("isInitialized"); }), true,
+     "isInitialized is missing", Fresh},
+    {"KeyMissing", Record([](auto& j) { j.erase("currentMoney"); }), true, "currentMoney is missing",
+     [](const GunSaveClass& r) {
+       EXPECT_EQ(r.currentMoney, 0);
+       EXPECT_EQ(r.sessionCount, 4);
+       EXPECT_EQ(r.levelUnlocked, 3);
+     }},
+    {"UnknownKey", Record([](auto& j) { j["coins"] = 99; }), true, "unknown key 'coins'",
+     [](const GunSaveClass& r) { EXPECT_EQ(r.currentMoney, 250); }},
+    {"OutOfRangeIds", Record([](auto& j) {
+       j["currentGunEquipped"] = 9;
+       j["currentSpecialWeaponEquipped"] = 2;
+       j["currentTroopEquipped"] = -1;
+       j["currentLevelIndex"] = 40;
+       j["sessionCount"] = -3;
+     }),
+     true, "currentGunEquipped 9 is outside 0..5",
+     [](const GunSaveClass& r) {
+       EXPECT_EQ(r.currentGunEquipped, 0);
+       EXPECT_EQ(r.currentSpecialWeaponEquipped, 2);
+       EXPECT_EQ(r.currentTroopEquipped, 0);
+       EXPECT_EQ(r.currentLevelIndex, 0);
+       EXPECT_EQ(r.sessionCount, 0);
+       EXPECT_EQ(r.currentMoney, 250);
+     }},
+    {"LevelCountTooLow", Record([](auto& j) { j["currentMaxLevel"] = INT_MIN; }), true,
+     "currentMaxLevel -2147483648 is outside 1..",
+     [](const GunSaveClass& r) { EXPECT_EQ(r.currentMaxLevel, 15); }},
+    {"LevelCountZero", Record([](auto& j) {
+       j["currentMaxLevel"] = 0;
+       j["currentLevelIndex"] = 2;
+     }),
+     true, "currentMaxLevel 0",
+     [](const GunSaveClass& r) {
+       EXPECT_EQ(r.currentMaxLevel, 15);
+       EXPECT_EQ(r.currentLevelIndex, 2) << "checked against the level count kept";
+     }},
+    {"BadEntries", Record([](auto& j) {
+       j["guns"][1]["level"] = 0;
+       j["guns"][2]["cardObtained"] = -3;
+       j["guns"][3]["id"] = 6;
+       j["guns"][4]["id"] = 0;
+       j["troops"][0]["cardObtained"] = 5;
+     }),
+     true, "guns[3] has id 6",
+     [](const GunSaveClass& r) {
+       ASSERT_EQ(r.guns.size(), 4u) << "out-of-range and repeated ids dropped";
+       EXPECT_EQ(r.guns[1].level, 1);
+       EXPECT_EQ(r.guns[2].cardObtained, 0);
+       EXPECT_EQ(r.troops[0].cardObtained, 5);
+     }},
+};
+
+class DamagedSaveTest : public SaveAndLoadTest, public ::testing::WithParamInterface<DamagedSave> {};
+
+TEST_P(DamagedSaveTest, LoadsWhatItCanAndSetsTheOriginalAsideByteForByte) {
   ExpectErrors();
-  const BadFile& c = GetParam();
+  const DamagedSave& c = GetParam();
   WriteSave(c.text);
   SaveAndLoad* save = StartRun();
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "saveAndLoad.Json"));
-  EXPECT_EQ(engine::ReadWholeFile(SaveAndLoad::SavePath() + ".unreadable").value_or(""), c.text);
-  EXPECT_EQ(save->gunSaveClass.sessionCount, c.sessionCount);
-  EXPECT_TRUE(save->gunSaveClass.isInitialized);
-  EXPECT_EQ(save->gunSaveClass.guns.size(), c.initialised ? 1u : 6u);
+  const std::string aside = SaveAndLoad::SavePath() + (c.readable ? ".original" : ".unreadable");
+  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  const std::string line = log.Texts(LogLevel::Error)[0];
+  EXPECT_NE(line.find(c.logged), std::string::npos) << line;
+  EXPECT_NE(line.find(aside), std::string::npos) << "the line says where the copy is: " << line;
+  EXPECT_TRUE(engine::ReadWholeFile(aside) == c.text) << "the original, byte for byte";
+  c.loads(save->gunSaveClass);
+
   save->Save();
-  auto j = engine::ParseOrderedJson(ReadSave());
-  ASSERT_TRUE(j);
-  EXPECT_EQ(j->size(), std::size(kKeys));
+  std::string error;
+  std::vector<std::string> problems;
+  auto written = GunSaveClass::FromJsonText(ReadSave(), error, problems);
+  ASSERT_TRUE(written) << error;
+  EXPECT_TRUE(problems.empty()) << problems[0];
+  EXPECT_EQ(written->ToJsonText(), save->gunSaveClass.ToJsonText()) << "the record written is the one loaded";
+  EXPECT_TRUE(engine::ReadWholeFile(aside) == c.text) << "saving leaves the copy alone";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, SaveAndLoadBadFileTest,
-    ::testing::Values(BadFile{"Unparsable", "{\"sessionCount\":5,", 0, false}, BadFile{"Empty", "", 0, false},
-                      BadFile{"NotAnObject", "[1,2,3]", 0, false},
-                      BadFile{"MistypedFields",
-                              R"({"sessionCount":5,"isInitialized":true,"currentMoney":"lots","music_On":1,)"
-                              R"("guns":[{"level":"x","id":0,"cardObtained":1,"unlocked":true},"junk"]})",
-                              5, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, DamagedSaveTest, ::testing::ValuesIn(kDamagedSaves),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SaveAndLoadTest, MistypedFieldsKeepDefaultsAndTheReadableValues) {
-  ExpectErrors();
-  WriteSave(R"({"sessionCount":5,"isInitialized":true,"currentMoney":"lots","music_On":1,"levelUnlocked":4,)"
-            R"("guns":[{"level":"x","id":0,"cardObtained":1,"unlocked":true}]})");
+TEST_F(SaveAndLoadTest, ASoundFileIsNotCopiedAndASecondDamagedLoadKeepsTheFirstCopy) {
+  WriteSave(Record([](auto&) {}));
   SaveAndLoad* save = StartRun();
-  const GunSaveClass& r = save->gunSaveClass;
-  EXPECT_EQ(r.currentMoney, 0);
-  EXPECT_TRUE(r.music_On);
-  EXPECT_EQ(r.levelUnlocked, 4);
-  ASSERT_EQ(r.guns.size(), 1u);
-  EXPECT_EQ(r.guns[0].level, 0);
-  EXPECT_EQ(r.guns[0].cardObtained, 1);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "currentMoney"));
+  EXPECT_EQ(save->gunSaveClass.currentMoney, 250);
+  EXPECT_FALSE(engine::FileExists(SaveAndLoad::SavePath() + ".original"));
+
+  ExpectErrors();
+  const std::string first = Record([](auto& j) { j["coins"] = 1; });
+  WriteSave(first);
+  Restart();
+  const std::string second = Record([](auto& j) { j["coins"] = 2; });
+  WriteSave(second);
+  Restart();
+  EXPECT_EQ(engine::ReadWholeFile(SaveAndLoad::SavePath() + ".original"), first);
+  EXPECT_EQ(engine::ReadWholeFile(SaveAndLoad::SavePath() + ".original.1"), second);
 }
 
-TEST_F(SaveAndLoadTest, OutOfRangeIdsFromTheFileFallBackToZero) {
+TEST_F(SaveAndLoadTest, ACopyThatCannotBeMadeKeepsTheFileUnwritten) {
   ExpectErrors();
-  GunSaveClass stored;
-  stored.InitializeGuns();
-  stored.currentGunEquipped = 9;
-  stored.currentSpecialWeaponEquipped = 2;
-  stored.currentTroopEquipped = -1;
-  stored.currentLevelIndex = 40;
-  stored.currentMoney = 250;
-  WriteSave(stored.ToJsonText());
+  const std::string damaged = Record([](auto& j) { j["coins"] = 1; });
+  WriteSave(damaged);
+  // Every name a copy could take is taken by a folder.
+  std::filesystem::create_directory(SaveAndLoad::SavePath() + ".original");
+  for (int n = 1; n <= 1000; ++n)
+    std::filesystem::create_directory(SaveAndLoad::SavePath() + ".original." + std::to_string(n));
   SaveAndLoad* save = StartRun();
-  const GunSaveClass& r = save->gunSaveClass;
-  EXPECT_EQ(r.currentGunEquipped, 0);
-  EXPECT_EQ(r.currentSpecialWeaponEquipped, 2);
-  EXPECT_EQ(r.currentTroopEquipped, 0);
-  EXPECT_EQ(r.currentLevelIndex, 0);
-  EXPECT_EQ(r.currentMoney, 250);
-  EXPECT_EQ(log.Count(LogLevel::Error), 3);
-  EXPECT_TRUE(engine::FileExists(SaveAndLoad::SavePath())) << "a valid file is not set aside";
+  save->Save();
+  EXPECT_EQ(ReadSave(), damaged);
+  EXPECT_TRUE(SaveAndLoad::LastSaveFailed());
 }
 
 TEST_F(SaveAndLoadTest, ContainersKeepTheFirstCopyAndTheListsStayLive) {

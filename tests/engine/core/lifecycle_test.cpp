@@ -279,7 +279,6 @@ class Spawns : public Component {
 
 TEST_F(LifecycleTest, ObjectsMadeWhileASceneUnloadsGoWithIt) {
   ExpectErrors();
-  Ref<Probe> left, child;
   world().RegisterScene(1, "battle", [&](World& w) {
     SceneObject* effect = w.CreateTemplate("effect");
     AddProbe(effect, "effect");
