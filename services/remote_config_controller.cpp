@@ -179,7 +179,8 @@ void RemoteConfigController::NotifyFetchCompleted(bool applied) {
 
 void RemoteConfigController::RefrectProperties() {
   RemoteConfigClient& client = Client();
-  if (std::string remote = client.GetValue(kShowRateLevelData).StringValue(); IsUsableLevelList(remote, "Remote"))
+  if (std::string remote = client.GetValue(kShowRateLevelData).StringValue();
+      IsUsableLevelList(remote, "Remote"))
     showRateLevelData = std::move(remote);
 
   engine::sdk::Converted<double> interval = client.GetValue(kInterstitialInterval).DoubleValue();

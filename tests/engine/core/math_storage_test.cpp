@@ -202,7 +202,7 @@ TEST_F(StorageTest, OnlyRegularFilesWithinTheLimitAreRead) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   ASSERT_TRUE(WriteFileAtomic(dir + "/big", std::string(2000, 'x')));
   const std::pair<std::string, const char*> refused[] = {
-      {fifo, "not a regular file"},  // would block an ordinary open
+      {fifo, "not a regular file"},         // would block an ordinary open
       {"/dev/zero", "not a regular file"},  // would read without end
       {dir, "not a regular file"},
       {dir + "/big", "larger than 1000 bytes"},
@@ -262,12 +262,13 @@ TEST(JsonHelpersTest, DepthIsLimitedWhileParsingAndDeepTextIsBuiltWhole) {
 }
 
 TEST(LogTest, ControlCharactersAreEscaped) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"plain text: é ✓", "plain text: é ✓"},
-      {"a\nb\r\tc", "a\\nb\\r\\tc"},
-      {"\x1b[2J\x7f", "\\x1b[2J\\x7f"},
-      {"\xc2\x9b" "31m", "\\u009b31m"},
-      {std::string("nul\0", 4), "nul\\x00"}};
+  const std::pair<std::string, std::string> cases[] = {{"plain text: é ✓", "plain text: é ✓"},
+                                                       {"a\nb\r\tc", "a\\nb\\r\\tc"},
+                                                       {"\x1b[2J\x7f", "\\x1b[2J\\x7f"},
+                                                       {"\xc2\x9b"
+                                                        "31m",
+                                                        "\\u009b31m"},
+                                                       {std::string("nul\0", 4), "nul\\x00"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(EscapeForLog(in), out);
   LogCapture cap;
   Log::Warning("remote says \"x\n[error] forged\"");
