@@ -446,7 +446,21 @@ void World::ReportError(const Component* component, const char* what, const char
 
 template <class F>
 void World::VisitActiveObjects(F&& visit) const {
-  std::vector<SceneObject*> stack;
+  // The outermost walk reuses one stack, so a look-up allocates nothing once the stack has grown
+  // (the player's touch-over-UI test runs every frame a finger is down); a look-up made from inside
+  // a visit gets a stack of its own.
+  std::vector<SceneObject*> own;
+  const bool outer = !visiting_;
+  std::vector<SceneObject*>& stack = outer ? visitStack_ : own;
+  struct Leave {
+    const World& w;
+    bool outer;
+    ~Leave() {
+      if (outer) w.visiting_ = false;
+    }
+  } leave{*this, outer};
+  visiting_ = true;
+  stack.clear();
   for (const Scene* scene : {static_cast<const Scene*>(activeScene_.get()), &keptScene_}) {
     for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(*it);
     while (!stack.empty()) {

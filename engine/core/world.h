@@ -319,6 +319,9 @@ class World {
   std::vector<InvokeRecord> invokes_;
   std::vector<std::uint64_t> routineScratch_;  // reused so a steady frame allocates nothing
 
+  mutable std::vector<SceneObject*> visitStack_;  // reused by the outermost look-up walk
+  mutable bool visiting_ = false;
+
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> postedRunning_;
 
