@@ -3,8 +3,8 @@
 #include "battle/enemies/enemy_tags.h"
 #include "battle/mission/game_manager.h"
 #include "battle/player/screen_shaker.h"
-#include "battle/pooled_helpers.h"
 #include "core/audio_source_pools.h"
+#include "core/pooled_spawn.h"
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -67,20 +67,20 @@ void EnemyHealth::ApplyDeathRule() {
     if (anim) anim->SetTrigger("isDead");
     const engine::AssetRef<engine::AudioClip>* cries[] = {&enemyDead1_SFX, &enemyDead2_SFX, &enemyDead3_SFX,
                                                           &enemyDead4_SFX, &enemyDead5_SFX};
-    battle::PlayPooledSound(audioSourcePooling.Get(), *cries[random.RangeInclusive(0, 4)], at, 0.2f);
-    battle::SpawnPooledEffect(EnumforPooling::EnemyDestroy, at, 0.6f);
+    PlayPooledSound(*cries[random.RangeInclusive(0, 4)], at, 0.2f);
+    SpawnPooledEffect(EnumforPooling::EnemyDestroy, at, std::nullopt, 0.6f);
     StartRoutine(WaitForDead(this));
     OnEnemyDead.Raise(this);
   } else if (self.CompareTag(Tags::TankEnemy) || self.CompareTag(Tags::DroneEnemy) ||
              self.CompareTag(Tags::SuicideCarEnemy)) {
     if (ScreenShaker* shaker = ScreenShaker::instance()) shaker->canShake = true;
-    battle::PlayPooledSound(audioSourcePooling.Get(), heavyEnemyDead_SFX, at, 0.4f);
-    battle::SpawnPooledEffect(EnumforPooling::HeavyEnemyDestroy, at, 2.0f);
+    PlayPooledSound(heavyEnemyDead_SFX, at, 0.4f);
+    SpawnPooledEffect(EnumforPooling::HeavyEnemyDestroy, at, std::nullopt, 2.0f);
     OnEnemyDead.Raise(this);
     self.SetActive(false);
   } else if (self.CompareTag(Tags::DroneEnemyBullet)) {
-    battle::PlayPooledSound(audioSourcePooling.Get(), heavyEnemyDead_SFX, at, 0.3f);
-    battle::SpawnPooledEffect(EnumforPooling::EnemyDestroy, at, std::nullopt);
+    PlayPooledSound(heavyEnemyDead_SFX, at, 0.3f);
+    SpawnPooledEffect(EnumforPooling::EnemyDestroy, at);
     self.SetActive(false);
   }
   // Any other tag has no death rule: the object stays where it is, and still counts.

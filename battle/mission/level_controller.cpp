@@ -5,8 +5,8 @@
 #include "battle/arsenal/general_stats.h"
 #include "battle/mission/game_manager.h"
 #include "battle/player/player_controller.h"
-#include "battle/pooled_helpers.h"
 #include "core/audio_source_pools.h"
+#include "core/pooled_spawn.h"
 #include "core/save_and_load.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -108,7 +108,7 @@ void LevelController::EndStage() {
 }
 
 void LevelController::EndLevel() {
-  battle::PlayPooledSound(audioSourcePooling.Get(), missionComplete_SFX, transform().Position(), 1.0f);
+  PlayPooledSound(missionComplete_SFX, transform().Position(), 1.0f);
   if (OnLevelEnd.HasHandlers()) OnLevelEnd.Raise(this);
   if (PlayerController* player = playerController.Get())
     player->transform().SetPositionAndRotation(engine::Vec3(0), engine::math::Euler(0, 0, 0));

@@ -20,6 +20,9 @@ class WaveController : public engine::Component {
   std::vector<engine::Ref<engine::SceneObject>> waveEnemyType;  // kind objects, inactive in the template
   engine::Ref<StageController> stageController;
   engine::Ref<engine::SceneObject> bonusTemplate_15, bonusTemplate_20;
+  // Designer switches of a plain wave: a fire-rate bonus target (type 15 or 20) 8 s after it starts.
+  bool hasBonusFireRate = false;
+  int fireRateType = 0;
 
   // A plain wave: arms the bonus, empties the live-enemy list, enables the kinds. A kind only
   // spawns its enemies.
@@ -60,8 +63,6 @@ class WaveController : public engine::Component {
   void SpawnBonus(int type);
 
   static inline std::vector<engine::Ref<EnemyHealth>> enemies;
-  bool hasBonusFireRate = false;
-  int fireRateType = 0;
   bool startCounter = false;
   float timer = 0;
   float appearTime = 0;

@@ -7,4 +7,8 @@
 class ProtectedTank : public Singleton<ProtectedTank> {
  public:
   engine::Event<ProtectedTank*> OnLevelFailed;
+  float maxHp = 100;
+  float currentHp = 100;
+  // The hits of the enemies that go for the tank; the tank's own failure rule comes with it.
+  void TakeDamage(float damage) { currentHp -= damage; }
 };

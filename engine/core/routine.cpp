@@ -322,7 +322,7 @@ void World::RunInvokes() {
   for (const InvokeRecord& r : due) {
     auto* c = static_cast<Component*>(Object::Find(r.owner));
     if (!c || c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
-    if (const OperationInfo* op = c->Type().FindOperation(r.operation))
+    if (const OperationInfo* op = c->Type().FindOperation(r.operation, false, false))
       Guard(c, r.operation.c_str(), [&] { op->call(*c, 0); });
   }
 }

@@ -298,7 +298,8 @@ struct Navigation::AgentState {
   int index = -1;  // in the crowd, -1 when not on the mesh
   bool warpPending = false;
   bool arrived = false;
-  bool applying = false;  // our own transform write
+  bool applying = false;                                   // our own transform write
+  Vec3 placedAt{std::numeric_limits<float>::quiet_NaN()};  // where the agent last put its object
   dtCrowdAgentParams applied{};
   Vec3 requested{std::numeric_limits<float>::quiet_NaN()};
   Vec3 target{0};  // the destination's point on the mesh
@@ -460,6 +461,7 @@ void Navigation::Place(AgentState& s) {
   s.applying = true;
   a.transform().SetPosition(PivotOf(a, p));
   s.applying = false;
+  s.placedAt = a.transform().Position();
   s.requested = Vec3(std::numeric_limits<float>::quiet_NaN());
   if (a.hasDestination_) Request(s);
 }
@@ -540,6 +542,7 @@ void Navigation::Step(float dt) {
       t.SetRotation(math::RotateTowards(t.Rotation(), want, a.angularSpeed * dt));
     }
     s.applying = false;
+    s.placedAt = t.Position();
   }
 }
 
@@ -569,7 +572,10 @@ void NavAgent::OnDisable() {
 }
 
 void NavAgent::OnTransformSet() {
-  if (state_ && !state_->applying) state_->warpPending = true;
+  // Only a move warps: code that turns a walking object (to aim, to face its target) leaves the
+  // agent on its path.
+  if (state_ && !state_->applying && !(transform().Position() == state_->placedAt))
+    state_->warpPending = true;
 }
 
 bool NavAgent::SetDestination(const Vec3& target) {

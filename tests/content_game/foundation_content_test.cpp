@@ -9,6 +9,7 @@
 
 #include "../core/foundation_fixture.h"
 #include "battle/enemies/enemy_health.h"
+#include "battle/mission/level_controller.h"
 #include "core/audio_source_pools.h"
 #include "core/bullet_pooling.h"
 #include "core/ddol_containers.h"
@@ -231,7 +232,9 @@ TEST_F(FoundationContentTest, PlaySceneKeepsTheFoundationSingleAndEveryPoolServe
   ExpectPooled(sounds->GetPooledAudioSource(), "PooledAudioSource", used);
   EXPECT_EQ(used.size(), 9u + 26u + 3u + 10u + 1u);
 
-  // The mission holds the clock until the player's hold; enemies leave play only by dying.
+  // The mission holds the clock until the player's hold; enemies leave play only by dying. The
+  // level goes first: its own enemies would keep taking the same pooled shots and sounds.
+  if (auto* level = world().FindFirstActive<LevelController>()) level->gameObject().SetActive(false);
   engine::Time::SetTimeScale(1);
   for (engine::SceneObject* o : used)
     if (auto* health = o->GetComponent<EnemyHealth>()) health->TakeDamage(health->maxHp);

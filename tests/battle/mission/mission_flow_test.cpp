@@ -65,7 +65,7 @@ TEST_F(MissionFlowTest, HoldPlayAndKillEveryEnemyCompletesTheLevelAndPaysTheRewa
 
 struct ProgressCase {
   const char* what;
-  int index, unlocked;
+  int index, unlocked, maxLevel;
   int expectIndexMin, expectIndexMax, expectUnlocked;
   bool expectLevelUp, expectWrapLine;
 };
@@ -73,7 +73,8 @@ class LevelProgressTest : public PlaySceneTest, public testing::WithParamInterfa
 
 TEST_P(LevelProgressTest, CompletingTheLevelAdvancesTheRecord) {
   const ProgressCase& c = GetParam();
-  GunSaveClass record = Record(c.index, c.unlocked);
+  SCOPED_TRACE(c.what);
+  GunSaveClass record = Record(c.index, c.unlocked, c.maxLevel);
   LoadPlayScene(&record);
   EXPECT_EQ(gm->currentLevelIndex, c.index);
   HoldToPlay();
@@ -92,10 +93,12 @@ TEST_P(LevelProgressTest, CompletingTheLevelAdvancesTheRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Record, LevelProgressTest,
-                         testing::Values(ProgressCase{"fresh record", 0, 1, 1, 1, 2, true, false},
-                                         ProgressCase{"replay of an earlier level", 2, 6, 3, 3, 6, false,
+                         testing::Values(ProgressCase{"fresh record", 0, 1, 15, 1, 1, 2, true, false},
+                                         ProgressCase{"replay of an earlier level", 2, 6, 15, 3, 3, 6, false,
                                                       false},
-                                         ProgressCase{"last level wraps", 14, 15, 0, 13, 16, true, true}));
+                                         ProgressCase{"last level wraps", 14, 15, 15, 0, 13, 16, true, true},
+                                         // No earlier level to draw from: back to the first.
+                                         ProgressCase{"a one-level record", 0, 1, 1, 0, 0, 2, true, true}));
 
 struct SetUpCase {
   int index;
@@ -190,6 +193,21 @@ TEST_F(MissionFlowTest, OneOutcomePerMission) {
   EXPECT_EQ(Saved().levelUnlocked, 1);
   EXPECT_TRUE(Shown("PlayCanvas/MissionFailed_Pannel"));
   EXPECT_FALSE(MissionCompleteShown());
+}
+
+// A save file naming a level the table does not hold (from a game with more levels): the record
+// itself is consistent, so only the table can tell.
+TEST_F(MissionFlowTest, ALevelIndexOutsideTheTablePlaysTheFirstLevel) {
+  GunSaveClass record = Record(17, 18, 20);
+  LoadPlayScene(&record);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "level index 17 has no level template"));
+  EXPECT_EQ(gm->currentLevelIndex, 0);
+  EXPECT_EQ(Saved().currentLevelIndex, 0) << "every later reader of the record must agree";
+  EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/LevelDisplay_Txt"), "LEVEL: 0");
+  ASSERT_NE(gm->ThisLevel(), nullptr);
+  HoldToPlay();
+  KillEnemiesUntil([&] { return MissionCompleteShown(); });
+  EXPECT_TRUE(MissionCompleteShown());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The real play scene, loaded from the game's content with a save record written beforehand, and
-// played as a person would: hold to play, then every enemy that shows up is shot down.
+// played as a person would: a tap on the hold-to-play panel, then every enemy that shows up is
+// shot down.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,7 +15,7 @@
 #include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
-#include "engine/ui/button.h"
+#include "touchscreen.h"
 
 class PlaySceneTest : public FoundationTest {
  protected:
@@ -59,8 +60,7 @@ class PlaySceneTest : public FoundationTest {
   void HoldToPlay() {
     engine::SceneObject* button = Find("PlayCanvas/HoldToPlay_Pannel/HoldToPlay_Button");
     ASSERT_NE(button, nullptr);
-    button->GetComponent<engine::Button>()->Press();
-    Step();
+    finger.Tap(*button);
   }
 
   // Shoots down every live enemy each frame until `done` holds or `seconds` of game time pass.
@@ -75,4 +75,5 @@ class PlaySceneTest : public FoundationTest {
   bool MissionCompleteShown() { return Shown("PlayCanvas/MissionComplete_Pannel"); }
 
   GameManager* gm = nullptr;
+  testing_support::Touchscreen finger{tw};
 };

@@ -320,7 +320,6 @@ TEST_F(LifecycleTest, ObjectsDestroyedTogetherGoOneAfterAnotherAndSurvivorsKeepT
 
 TEST_F(LifecycleTest, ObjectsMadeWhileASceneUnloadsGoWithIt) {
   ExpectErrors();
-  Ref<Probe> left, child;
   world().RegisterScene(1, "battle", [&](World& w) {
     SceneObject* effect = w.CreateTemplate("effect");
     AddProbe(effect, "effect");
