@@ -91,8 +91,7 @@ bool ArmoryScreen<Base>::ValidRow(int index, const char* operation) const {
 
 template <class Base>
 GunSaveClass* ArmoryScreen<Base>::Record() const {
-  SaveAndLoad* save = saveAndLoad.Get();
-  if (!save) save = SaveAndLoad::instance();
+  SaveAndLoad* save = SaveComponent();
   if (!save) {
     engine::Log::Error(std::string(ScreenName()) + ": no save component in the scene.");
     return nullptr;
@@ -102,9 +101,7 @@ GunSaveClass* ArmoryScreen<Base>::Record() const {
 
 template <class Base>
 void ArmoryScreen<Base>::SaveRecord() const {
-  SaveAndLoad* save = saveAndLoad.Get();
-  if (!save) save = SaveAndLoad::instance();
-  if (save) save->Save();
+  if (SaveAndLoad* save = SaveComponent()) save->Save();
 }
 
 template <class Base>
@@ -353,6 +350,27 @@ void ArmoryScreen<Base>::CloseShowPannel() {
   if (engine::SceneObject* panel = gunShowPannel.Get()) {
     panel->SetActive(false);
     PopUpUI::ClosePopUp(panel);
+  }
+}
+
+template <class Base>
+void ArmoryScreen<Base>::UnlockEveryReachedItem(bool newUnlockPulses, bool badgeForReached) {
+  GunSaveClass* record = Record();
+  if (!record) return;
+  // Unlocks made here reach the file with the record's next save.
+  const int rows = Rows();
+  for (int i = 0; i < rows; ++i) {
+    if (Item(i).levelUnlock - 1.0f > static_cast<float>(record->currentLevelIndex)) continue;
+    ItemUserData& progress = Progress(*record, i);
+    if (progress.unlocked) {
+      SetBadge(badgeForReached);
+    } else {
+      progress.unlocked = true;
+      if (newUnlockPulses)
+        PulseBadge();
+      else
+        SetBadge(true);
+    }
   }
 }
 

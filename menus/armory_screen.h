@@ -105,9 +105,22 @@ class ArmoryScreen : public Base {
   void ShowPannelAt(int index);
   void CloseShowPannel();
 
+  // The special-weapon and troop level rule: every item whose unlock level has been reached is
+  // unlocked; the badge shows (pulsing when `newUnlockPulses`) for a new unlock, and for an item
+  // already unlocked it shows when `badgeForReached`, else it hides. The last row decides.
+  void UnlockEveryReachedItem(bool newUnlockPulses, bool badgeForReached);
   // The level rule's badge: on, and pulsing for ever.
   void PulseBadge();
   void SetBadge(bool on);
+  SaveAndLoad* SaveComponent() const { return saveAndLoad ? saveAndLoad.Get() : SaveAndLoad::instance(); }
+  // The data asset of item `id` in a holder list, or null.
+  template <class Holder, class Data>
+  const Data* DataOf(const std::vector<engine::Ref<Holder>>& list, engine::AssetRef<Data> Holder::* asset,
+                     int id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= list.size()) return nullptr;
+    const Holder* holder = list[static_cast<std::size_t>(id)].Get();
+    return holder ? (holder->*asset).get() : nullptr;
+  }
   // The live record, or null (logged) when the scene has no save component.
   GunSaveClass* Record() const;
   void SaveRecord() const;

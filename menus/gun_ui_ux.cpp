@@ -24,23 +24,19 @@ float GunUIUX::CardPriceOf(int id) const {
 }
 
 ArmoryItem GunUIUX::Item(int id) const {
-  ArmoryItem item;
-  SaveAndLoad* save = saveAndLoad.Get() ? saveAndLoad.Get() : SaveAndLoad::instance();
-  if (!save || id < 0 || static_cast<std::size_t>(id) >= save->gunList.size()) return item;
-  Gun* holder = save->gunList[static_cast<std::size_t>(id)].Get();
-  if (!holder || !holder->gunDataSO) return item;
-  const GunDataSO& data = *holder->gunDataSO;
-  item = {true,
-          data.gun_Name,
-          data.gun_MaxLevel,
-          data.gun_BaseDamage,
-          data.gun_LevelUnlock,
-          data.gun_BaseUpgradePrice};
-  return item;
+  SaveAndLoad* save = SaveComponent();
+  const GunDataSO* data = save ? DataOf(save->gunList, &Gun::gunDataSO, id) : nullptr;
+  if (!data) return {};
+  return {true,
+          data->gun_Name,
+          data->gun_MaxLevel,
+          data->gun_BaseDamage,
+          data->gun_LevelUnlock,
+          data->gun_BaseUpgradePrice};
 }
 
 int GunUIUX::HolderCount() const {
-  SaveAndLoad* save = saveAndLoad.Get() ? saveAndLoad.Get() : SaveAndLoad::instance();
+  SaveAndLoad* save = SaveComponent();
   return save ? static_cast<int>(save->gunList.size()) : 0;
 }
 
