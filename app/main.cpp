@@ -1,9 +1,11 @@
 // The outpost program: runs the game headless on a virtual clock.
 #include <cstdio>
 
+#include "app/autopilot.h"
 #include "app/level_checks.h"
 #include "app/options.h"
 #include "app/window_play.h"
+#include "battle/mission/mission_content_check.h"
 #include "core/save_and_load.h"
 #include "engine/content/content.h"
 #include "engine/core/headless_runner.h"
@@ -52,7 +54,9 @@ int CheckContent(const std::string& folder) {
   const std::string dir = folder.empty() ? engine::DefaultContentRoot() : folder;
   int files = 0;
   auto errors = engine::CheckContent(dir, &files);  // each error is logged as it is found
-  // Whether each level can be finished needs content that loads.
+  // Levels that would keep a mission from ending, once the files themselves load: their shape,
+  // then whether each level of the table can be played through.
+  if (errors.empty()) errors = CheckMissionContent(dir);
   if (errors.empty()) errors = CheckLevels(dir);
   if (!errors.empty()) {
     std::fprintf(stderr, "%zu content error(s) in %s.\n", errors.size(), dir.c_str());
@@ -100,6 +104,15 @@ int main(int argc, char** argv) {
   engine::World& world = windowed ? windowed->world() : headless->world();
   world.random().Seed(options.seed);
   engine::RegisterContentScenes(world, engine::DefaultContentRoot());
+  if (!options.autopilot.empty()) {
+    AutopilotSettings autopilot;
+    autopilot.mode = options.autopilot;
+    autopilot.missions = options.missions;
+    const int played = RunAutopilot(*headless, autopilot);
+    world.Quit();
+    const int unsaved = ReportUnsaved(engine::Settings::Save());
+    return played != 0 ? played : unsaved;
+  }
   if (!world.LoadSceneNow(0)) return 1;
   bool screenshotOk = true;
   const std::uint64_t frames =

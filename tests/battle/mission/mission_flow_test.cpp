@@ -8,6 +8,7 @@
 #include "battle/arsenal/general_stats.h"
 #include "battle/mission/level_controller.h"
 #include "battle/player/player_controller.h"
+#include "battle/player/player_health.h"
 #include "battle/player/protected_tank.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
@@ -38,6 +39,13 @@ TEST_F(MissionFlowTest, HoldPlayAndKillEveryEnemyCompletesTheLevelAndPaysTheRewa
   EXPECT_TRUE(Shown("PlayCanvas/InGameUIUX_Pannel"));
   EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/MissionObjectPannel/MissionObject_Txt"), "LIBRATE THE CAMP");
   EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/KillCounter_Pannel/KillCounter_Txt"), "0");
+
+  // The first stage comes 0.05 s after the hold and its first wave 0.5 s after that (the tap's
+  // own frame counts already).
+  StepSeconds(0.5);
+  EXPECT_TRUE(world().FindAllActive<EnemyHealth>().empty());
+  StepSeconds(0.1);
+  EXPECT_EQ(world().FindAllActive<EnemyHealth>().size(), 2u);
 
   KillEnemiesUntil([&] { return MissionCompleteShown(); });
   ASSERT_TRUE(MissionCompleteShown());
@@ -209,5 +217,76 @@ TEST_F(MissionFlowTest, ALevelIndexOutsideTheTablePlaysTheFirstLevel) {
   KillEnemiesUntil([&] { return MissionCompleteShown(); });
   EXPECT_TRUE(MissionCompleteShown());
 }
+
+TEST_F(MissionFlowTest, ThePlayersFallOffersAReviveOnceAndTheRefusalFailsTheMission) {
+  LoadPlayScene();
+  HoldToPlay();
+  PlayerHealth* health = PlayerHealth::instance();
+  ASSERT_NE(health, nullptr);
+  // The player's health subscribed the offer before its first frame.
+  health->OnLevelFailed.Raise(health);
+  EXPECT_TRUE(Shown("PlayCanvas/Revive_Pannel"));
+  EXPECT_FALSE(Shown("PlayCanvas/InGameUIUX_Pannel"));
+  EXPECT_FALSE(GameManager::canPlay);
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
+  EXPECT_FALSE(health->OnLevelFailed.Has(gm, &GameManager::MissionFailed_Revive));
+
+  // The refusal: the consolation at once, the failed panel a second later, the level unchanged.
+  gm->MissionFailed();
+  EXPECT_FALSE(Shown("PlayCanvas/Revive_Pannel")) << "a second tap on the offer must reach nothing";
+  const float consolation = Saved().currentMoney;
+  EXPECT_GE(consolation, 10);
+  EXPECT_LE(consolation, 29);
+  gm->MissionFailed();  // that second tap
+  EXPECT_FLOAT_EQ(Saved().currentMoney, consolation);
+  StepSeconds(0.9);
+  EXPECT_FALSE(Shown("PlayCanvas/MissionFailed_Pannel"));
+  StepSeconds(0.2);
+  EXPECT_TRUE(Shown("PlayCanvas/MissionFailed_Pannel"));
+  StepSeconds(1);
+  EXPECT_EQ(Label("PlayCanvas/MissionFailed_Pannel/Money_Reward_Txt"),
+            std::to_string(static_cast<long long>(consolation)));
+  EXPECT_EQ(Saved().currentLevelIndex, 0);
+  EXPECT_EQ(Saved().levelUnlocked, 1);
+}
+
+TEST_F(MissionFlowTest, NoReviveOfferOverAWonMission) {
+  LoadPlayScene();
+  HoldToPlay();
+  KillEnemiesUntil([&] { return MissionCompleteShown(); });
+  ASSERT_TRUE(MissionCompleteShown());
+  PlayerHealth* health = PlayerHealth::instance();
+  health->OnLevelFailed.Raise(health);  // a stray shot after the win
+  EXPECT_FALSE(Shown("PlayCanvas/Revive_Pannel"));
+  EXPECT_TRUE(MissionCompleteShown());
+}
+
+struct ObjectiveCase {
+  int index;
+  const char* text;
+};
+class ObjectiveTest : public PlaySceneTest, public testing::WithParamInterface<ObjectiveCase> {};
+
+TEST_P(ObjectiveTest, TheHoldShowsTheLevelsObjective) {
+  GunSaveClass record = Record(GetParam().index, GetParam().index + 1);
+  LoadPlayScene(&record);
+  HoldToPlay();
+  EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/MissionObjectPannel/MissionObject_Txt"), GetParam().text);
+  // The test level stands in for level 8 without its protected tank, which that level's troops
+  // march on: stop before they come.
+  if (GetParam().index == 8) return;
+  // The objective shows, then shrinks away after 5 s but stays active.
+  StepSeconds(2.5);
+  EXPECT_FLOAT_EQ(Find("PlayCanvas/InGameUIUX_Pannel/MissionObjectPannel")->transform().LocalScale().x, 1);
+  StepSeconds(5);
+  EXPECT_TRUE(Shown("PlayCanvas/InGameUIUX_Pannel/MissionObjectPannel"));
+  EXPECT_NEAR(Find("PlayCanvas/InGameUIUX_Pannel/MissionObjectPannel")->transform().LocalScale().x, 0, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ObjectiveTest,
+                         testing::Values(ObjectiveCase{8, "PROTECT OUR STEEL TANK "},
+                                         ObjectiveCase{3, "DEFEAT ALL ENEMIES"},
+                                         ObjectiveCase{9, "DEFEAT THE TANK BOSS"},
+                                         ObjectiveCase{1, "LIBRATE THE CAMP"}));
 
 }  // namespace
