@@ -10,6 +10,7 @@
 #include "battle/enemies/tank_enemies.h"
 #include "battle/mission/game_manager.h"
 #include "battle/mission/level_controller.h"
+#include "battle/mission/mission_content_check.h"
 #include "battle/mission/stage_controller.h"
 #include "battle/mission/wave_controller.h"
 #include "battle/player/player_controller.h"
@@ -159,29 +160,19 @@ class LevelChecker {
       Error("", "", "the level template has no LevelController on its root.");
       return;
     }
-    if (controller->totalEnemyCount < 1)
-      Error("", "LevelController.totalEnemyCount",
-            "must be at least 1 (it divides the progress bar); found " +
-                std::to_string(controller->totalEnemyCount) + ".");
-    if (controller->stageInLevel.empty())
-      Error("", "LevelController.stageInLevel", "the level has no stages.");
     BuildMesh(level);
     CheckSpecials(level, *controller);
 
     int walks = 0;
     for (std::size_t s = 0; s < controller->stageInLevel.size(); ++s) {
       SceneObject* stageObject = controller->stageInLevel[s].Get();
-      const std::string field = "LevelController.stageInLevel[" + std::to_string(s) + "]";
       auto* stage = stageObject ? stageObject->GetComponent<StageController>() : nullptr;
-      if (!stage) {
-        Error("", field, "names no object with a StageController.");
-        continue;
-      }
+      if (!stage) continue;  // the shape check reports it
       if (stage->levelController.Get() != controller)
         Error(PathIn(*stageObject), "StageController.levelController",
               "must name the level's root (\".\"): the stage would end no level.");
       const Vec3 firing = FiringPosition(walks);
-      CheckStage(*stage, *controller, firing);
+      CheckStage(*stage, firing);
       if (stage->canPlayerMove) {
         ++walks;
         CheckWalk(*stageObject, walks, firing);
@@ -263,11 +254,11 @@ class LevelChecker {
     return out;
   }
 
-  void RequireOnMesh(const std::string& path, const std::string& field, const Vec3& p,
+  bool RequireOnMesh(const std::string& path, const std::string& field, const Vec3& p,
                      const std::string& what) {
-    if (!OnMesh(p))
-      Error(path, field,
-            what + " " + Show(p) + " is not on the level's navigation mesh (nothing within 1 m).");
+    if (OnMesh(p)) return true;
+    Error(path, field, what + " " + Show(p) + " is not on the level's navigation mesh (nothing within 1 m).");
+    return false;
   }
 
   // Where a walk from `from` toward `to` ends, when both lie on the mesh.
@@ -315,59 +306,28 @@ class LevelChecker {
     }
   }
 
-  void CheckStage(StageController& stage, const LevelController& level, const Vec3& firing) {
-    const std::string stagePath = PathIn(stage.gameObject());
-    if (stage.waveInStage.empty()) Error(stagePath, "StageController.waveInStage", "the stage has no waves.");
-    for (std::size_t w = 0; w < stage.waveInStage.size(); ++w) {
-      SceneObject* waveObject = stage.waveInStage[w].Get();
-      const std::string field = "StageController.waveInStage[" + std::to_string(w) + "]";
-      auto* wave = waveObject ? waveObject->GetComponent<WaveController>() : nullptr;
-      if (!wave) {
-        Error(stagePath, field, "names no object with a WaveController.");
-        continue;
-      }
-      const std::string wavePath = PathIn(*waveObject);
-      if (RuleOf(*wave) || dynamic_cast<TankWaveAirMission*>(wave)) {
-        Error(wavePath, field,
-              "is a wave kind, not a plain wave: it would not empty the live-enemy list, so its stage might "
-              "never "
-              "end.");
-        continue;
-      }
-      if (wave->waveEnemyType.empty())
-        Error(wavePath, "WaveController.waveEnemyType", "the wave has no kinds.");
-      for (std::size_t k = 0; k < wave->waveEnemyType.size(); ++k) {
-        SceneObject* kindObject = wave->waveEnemyType[k].Get();
-        auto* kind = kindObject ? kindObject->GetComponent<WaveController>() : nullptr;
-        if (!kind || kind == wave) {
-          Error(wavePath, "WaveController.waveEnemyType[" + std::to_string(k) + "]",
-                "names no object with a wave kind (TroopWave, DroneWave, ...).");
-          continue;
-        }
-        CheckKind(*kind, stage, level, firing);
+  // The shape of stages and waves is the mission check's (battle/mission/mission_content_check);
+  // what it passes is walked here for what playing it needs.
+  void CheckStage(StageController& stage, const Vec3& firing) {
+    for (const auto& waveRef : stage.waveInStage) {
+      auto* wave = waveRef ? waveRef->GetComponent<WaveController>() : nullptr;
+      if (!wave) continue;
+      for (const auto& kindRef : wave->waveEnemyType) {
+        auto* kind = kindRef ? kindRef->GetComponent<WaveController>() : nullptr;
+        if (kind && kind != wave) CheckKind(*kind, stage, firing);
       }
     }
   }
 
-  void CheckKind(WaveController& kind, StageController& stage, const LevelController& level,
-                 const Vec3& firing) {
+  void CheckKind(WaveController& kind, StageController& stage, const Vec3& firing) {
     const std::string path = PathIn(kind.gameObject());
     const std::string type = kind.TypeName();
-    if (kind.stageController.Get() != &stage)
+    if (kind.stageController && kind.stageController.Get() != &stage)
       Error(path, type + ".stageController",
             "must name the stage the wave belongs to: the wave tells it when its enemies are gone.");
     if (auto* placed = dynamic_cast<TankWaveAirMission*>(&kind)) {
-      if (placed->enemyContainer.empty())
-        Error(path, type + ".enemyContainer", "lists no enemies: the wave would never end.");
-      for (std::size_t i = 0; i < placed->enemyContainer.size(); ++i) {
-        SceneObject* enemy = placed->enemyContainer[i].Get();
-        if (!enemy || !enemy->GetComponent<EnemyHealth>()) {
-          Error(path, type + ".enemyContainer[" + std::to_string(i) + "]",
-                "names no enemy with an EnemyHealth: the wave would never end.");
-          continue;
-        }
-        if (auto* boss = enemy->GetComponent<TankBossEnemy>()) CheckBoss(*boss, firing);
-      }
+      for (const auto& enemy : placed->enemyContainer)
+        if (auto* boss = enemy ? enemy->GetComponent<TankBossEnemy>() : nullptr) CheckBoss(*boss, firing);
       return;
     }
     auto rule = RuleOf(kind);
@@ -377,15 +337,14 @@ class LevelChecker {
       Error(path, type,
             std::string("the play scene's EnemyPool has no template for ") + rule->name +
                 ": the wave would spawn nothing and never end.");
-    if (pooled->enemyCount < 1)
-      Error(path, type + ".enemyCount", "must be at least 1: a wave that registers no enemy never ends.");
-    (void)level;
     if (dynamic_cast<ParachuteWave*>(&kind)) {
       // They land ahead of the player (on whatever ground is there) and walk, or give up after 15 s.
       for (const Vec3& c : Corners(Vec3(firing.x, 0, firing.z), {-10, 0, 45}, {9, 0, 59}))
-        if (!OnMesh(c, 2.0f) && !OnMesh(Vec3(c.x, 0, c.z), 2.0f))
+        if (!OnMesh(c, 2.0f)) {
           Error(path, type,
                 "the parachutists' landing area " + Show(c) + " has no ground on the navigation mesh.");
+          break;
+        }
       return;
     }
     if (!rule->ground) return;
@@ -393,7 +352,7 @@ class LevelChecker {
     const float s = static_cast<float>(rule->spread);
     for (const Vec3& c :
          rule->spread ? Corners(spawn, {-s, 0, -s}, {s - 1, 0, s - 1}) : std::vector<Vec3>{spawn})
-      RequireOnMesh(path, type + ".spawnPosUnique", c, "the spawn point");
+      if (!RequireOnMesh(path, type + ".spawnPosUnique", c, "the spawn point")) break;
     if (rule->arrival <= 0) return;
     const bool tankMission = index_ == LevelController::kTankMissionIndex;
     // Rifle and shield troopers and bomb runners go for the protected tank on the tank mission.
@@ -408,6 +367,7 @@ class LevelChecker {
             std::string("the approach point ") + Show(c) + " of " + rule->name +
                 " is not on the navigation mesh at its target's height: it would never arrive (radius " +
                 FormatRadius(rule->arrival) + ").");
+      break;
     }
     if (!approachOnMesh) return;
     const Vec3 goal = target + (lo + hi) * 0.5f;
@@ -428,6 +388,7 @@ class LevelChecker {
         onMesh = false;
         Error(path, "",
               "the boss's drive target " + Show(c) + " is not on the navigation mesh: it would never fire.");
+        break;
       }
     if (!onMesh) return;
     const Vec3 goal = firing + Vec3(0, 0, 140);
@@ -520,5 +481,12 @@ std::vector<ContentError> CheckLevels(const std::string& root) {
     const std::string file = lib.PathOf(level);
     checker.Check(static_cast<int>(i), *level, file.empty() ? level->Name() : file);
   }
+  return errors;
+}
+
+std::vector<ContentError> CheckGameContent(const std::string& root, int* filesChecked) {
+  std::vector<ContentError> errors = engine::CheckContent(root, filesChecked);
+  if (errors.empty()) errors = CheckMissionContent(root);
+  if (errors.empty()) errors = CheckLevels(root);
   return errors;
 }

@@ -21,3 +21,7 @@
 // Checks the levels of the content folder `root`; every problem is logged and returned. Expects
 // content that loads (run engine::CheckContent first).
 std::vector<engine::ContentError> CheckLevels(const std::string& root);
+
+// All of --check-content: the file formats (engine::CheckContent), the levels' shape
+// (CheckMissionContent), then the checks above, each step on content the step before passed.
+std::vector<engine::ContentError> CheckGameContent(const std::string& root, int* filesChecked = nullptr);

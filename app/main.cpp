@@ -5,7 +5,6 @@
 #include "app/level_checks.h"
 #include "app/options.h"
 #include "app/window_play.h"
-#include "battle/mission/mission_content_check.h"
 #include "core/save_and_load.h"
 #include "engine/content/content.h"
 #include "engine/core/headless_runner.h"
@@ -53,11 +52,7 @@ void PrintServicesSummary(engine::World& world) {
 int CheckContent(const std::string& folder) {
   const std::string dir = folder.empty() ? engine::DefaultContentRoot() : folder;
   int files = 0;
-  auto errors = engine::CheckContent(dir, &files);  // each error is logged as it is found
-  // Levels that would keep a mission from ending, once the files themselves load: their shape,
-  // then whether each level of the table can be played through.
-  if (errors.empty()) errors = CheckMissionContent(dir);
-  if (errors.empty()) errors = CheckLevels(dir);
+  auto errors = CheckGameContent(dir, &files);  // each error is logged as it is found
   if (!errors.empty()) {
     std::fprintf(stderr, "%zu content error(s) in %s.\n", errors.size(), dir.c_str());
     return 1;

@@ -18,7 +18,7 @@ struct Level {
   const char* kind = "TroopWave";
   const char* spawn = "[0, 0, 50]";
   int count = 2;
-  bool tellsStage = true;
+  bool otherStage = false;  // the kind tells a stage it does not belong to
   bool walks = true;
   bool secondWalk = false;  // a second walking stage (the fixture player has two positions)
   bool noWaves = false;
@@ -33,7 +33,7 @@ std::string Stage(int n, const Level& l, bool walks) {
   const std::string kindObject =
       R"({"name": "Enemies", "active": false, "components": [{"type": ")" + std::string(l.kind) +
       R"(", "fields": {"spawnPosUnique": )" + l.spawn + R"(, "enemyCount": )" + std::to_string(l.count) +
-      (l.tellsStage ? R"(, "stageController": ")" + s + "\"" : std::string()) + "}}]}";
+      R"(, "stageController": ")" + (l.otherStage && n == 1 ? "Stage 2" : s) + "\"" + "}}]}";
   const std::string waves = l.noWaves ? "[]" : "[\"" + (l.kindAsWave ? kind : wave) + "\"]";
   return R"({"name": ")" + s + R"(", "active": false, "components": [{"type": "StageController", "fields": {
       "waveInStage": )" +
@@ -45,9 +45,9 @@ std::string Stage(int n, const Level& l, bool walks) {
 
 std::string LevelText(const Level& l) {
   std::string stages = "\"Stage 1\"", children = Stage(1, l, l.walks);
-  if (l.secondWalk) {
+  if (l.secondWalk || l.otherStage) {
     stages += ", \"Stage 2\"";
-    children += ", " + Stage(2, l, true);
+    children += ", " + Stage(2, l, l.secondWalk);
   }
   const std::string wall =
       l.wall ? R"({"name": "Wall", "layer": 9, "position": [0, 2, 35], "components": [{"type": "BoxCollider",
@@ -72,7 +72,7 @@ class LevelChecksTest : public testing::Test {
     std::string table;
     for (int i = 0; i < entries; ++i)
       table +=
-          std::string(i ? ", " : "") + (i == 0 ? R"("templates/case.json")" : R"("templates/other.json")");
+          std::string(i ? ", " : "") + (i == 0 ? R"({"template": "templates/case.json"})" : R"({"template": "templates/other.json"})");
     Put(root + "/scenes/play.json", R"({"scene": "Play", "buildIndex": 1, "objects": [
       {"name": "SceneSettings", "components": [{"type": "SceneSettings", "fields": {"navMeshLayers": [3, 9],
         "walkableLayers": [3], "cellSize": 0.4}}]},
@@ -81,6 +81,7 @@ class LevelChecksTest : public testing::Test {
         {"enemyType": "TroopEnemy", "enemyTemplate": {"template": "templates/trooper.json"}, "enemyAmount": 2}]}}]},
       {"name": "GameManager", "components": [{"type": "GameManager", "fields": {"levelTemplate": [)" +
                                         table + "]}}]}]}");
+    Put(root + "/scenes/map.json", R"({"scene": "Map", "buildIndex": 0, "objects": []})");
     Put(root + "/templates/trooper.json", R"({"template": {"name": "Trooper"}})");
     Put(root + "/templates/case.json", LevelText(first));
     Put(root + "/templates/other.json", LevelText(Level{}));
@@ -91,7 +92,7 @@ class LevelChecksTest : public testing::Test {
   // The errors found in the level under test (the other levels stand in for the table).
   std::string CaseErrors() {
     std::string out;
-    for (const auto& e : CheckLevels(content))
+    for (const auto& e : CheckGameContent(content))
       if (e.file == "templates/case.json" || e.file == "scenes/play.json") out += e.ToString() + "\n";
     return out;
   }
@@ -128,14 +129,13 @@ Level With(void (*change)(Level&)) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, LevelFaultTest,
     testing::Values(
-        Fault{"NoKillTarget", With([](Level& l) { l.total = 0; }), "totalEnemyCount: must be at least 1"},
+        Fault{"NoKillTarget", With([](Level& l) { l.total = 0; }), "the kill target must be at least 1"},
         Fault{"StageWithoutWaves", With([](Level& l) { l.noWaves = true; }), "the stage has no waves"},
-        Fault{"KindAsAStageWave", With([](Level& l) { l.kindAsWave = true; }),
-              "is a wave kind, not a plain wave"},
-        Fault{"NoEnemies", With([](Level& l) { l.count = 0; }), "enemyCount: must be at least 1"},
+        Fault{"KindAsAStageWave", With([](Level& l) { l.kindAsWave = true; }), "not a plain wave"},
+        Fault{"NoEnemies", With([](Level& l) { l.count = 0; }), "a kind must bring at least one enemy"},
         Fault{"KindWithoutPoolTemplate", With([](Level& l) { l.kind = "ShieldWave"; }),
               "EnemyPool has no template for ShieldEnemy"},
-        Fault{"KindTellsNoStage", With([](Level& l) { l.tellsStage = false; }), "must name the stage"},
+        Fault{"KindTellsAnotherStage", With([](Level& l) { l.otherStage = true; }), "must name the stage"},
         Fault{"SpawnOffTheGround", With([](Level& l) { l.spawn = "[0, 0, 200]"; }),
               "the spawn point (-5, 0, 195) is not on the level's navigation mesh"},
         Fault{"SpawnHighAboveTheGround", With([](Level& l) { l.spawn = "[0, 6, 50]"; }), "the spawn point"},
