@@ -7,6 +7,7 @@
 #include "battle/arsenal/general_stats.h"
 #include "battle/arsenal/shot_feedback.h"
 #include "battle/arsenal/time_scale_moment.h"
+#include "battle/enemies/bonus.h"
 #include "battle/enemies/enemy_health.h"
 #include "battle/mission/game_manager.h"
 #include "battle/player/player_controller.h"
@@ -54,7 +55,7 @@ float GunDamage(const engine::Ref<GeneralStats>& stats) {
 }
 
 void HitBonus(engine::SceneObject& bonus) {
-  (void)bonus;  // the fire-rate bonus target's own hit rule joins here with the bonus targets
+  if (auto* target = bonus.GetComponent<Bonus>()) target->Hit();
 }
 
 }  // namespace

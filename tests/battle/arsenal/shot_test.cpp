@@ -85,6 +85,31 @@ TEST_F(ShotTest, HeadShotsDoubleTheDamageCountAndChargeTwice) {
   EXPECT_TRUE(player->crossHair_HitEffect->gameObject().ActiveSelf());
 }
 
+TEST_F(ShotTest, FireOnABonusTargetBreaksItAndShortensTheShotIntervalOnce) {
+  Start(0);
+  TapHoldToPlay();
+  GeneralStats* stats = GeneralStats::instance();
+  const float interval = stats->currentGunFireRate;
+  ASSERT_GT(interval, 0.05f);
+  engine::SceneObject* original =
+      world().GetSystem<engine::ContentLibrary>().LoadTemplate("templates/bonus/Bonus_15.json");
+  ASSERT_NE(original, nullptr);
+  // Square under the cross-hair, where the player's eye looks.
+  engine::Camera* eye = engine::Camera::Main();
+  ASSERT_NE(eye, nullptr);
+  const engine::Vec3 at = eye->transform().Position() + eye->transform().Forward() * 8.0f;
+  engine::Ref<engine::SceneObject> bonus = world().Instantiate(*original, at, engine::math::Identity());
+  OneShot();
+  EXPECT_TRUE(bonus) << "one shot leaves the target standing";
+  // Held fire: the fourth hit breaks it, so it stops catching the bullets meant for the enemies.
+  finger->Down(Centre());
+  StepSeconds(1.5);
+  finger->Up();
+  Step();
+  EXPECT_FALSE(bonus);
+  EXPECT_FLOAT_EQ(stats->currentGunFireRate, interval * 0.85f);
+}
+
 TEST_F(ShotTest, ABulletThatHitsNothingIsPutAwayAfterFourSeconds) {
   Start(3);
   TapHoldToPlay();
