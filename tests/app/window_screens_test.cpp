@@ -1,9 +1,6 @@
 // The game's own scenes in the window, drawn off screen, checked for what a person would see.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <initializer_list>
 #include <string>
 
 #include "core/ddol_containers.h"
@@ -17,30 +14,18 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/window/window_runner.h"
 #include "scratch_data_folder.h"
+#include "window_shots.h"
 
 using namespace engine;
 using engine::window::Pixels;
 using engine::window::WindowRunner;
+using testing_support::Describe;
+using testing_support::NearColor;
 
 namespace {
 
-// As in the engine's window tests: the software driver stays loaded so the leak check sees ours.
-const bool kDriversHeld = [] {
-  for (const char* lib : {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-    dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
-  return true;
-}();
-
-bool Near(const Color& a, const Color& b, float tolerance = 0.04f) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-         std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string Describe(const Color& c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
 engine::window::WindowOptions Offscreen() {
+  testing_support::HoldSoftwareGlDriver();
   engine::window::WindowOptions o;
   o.width = 960;
   o.height = 540;
@@ -120,8 +105,9 @@ TEST_F(WindowScreensTest, MapAfterTheOverlayShowsItsBarsAndButtonsWhereTheLayout
        {"TopBar", "BottomBar", "PlayButton", "PlayTab", "ArmoryTab", "ShopTab", "SettingsButton"}) {
     Image* image = Widget(name);
     ASSERT_NE(image, nullptr) << name;
-    EXPECT_TRUE(Near(Corner(shot, name), image->color)) << name << ": saw " << Describe(Corner(shot, name))
-                                                        << ", the layout gives " << Describe(image->color);
+    EXPECT_TRUE(NearColor(Corner(shot, name), image->color))
+        << name << ": saw " << Describe(Corner(shot, name)) << ", the layout gives "
+        << Describe(image->color);
   }
   EXPECT_GT(LightPixels(shot, "PlayButtonLabel"), 0.05f) << "no PLAY written on the button";
 }
