@@ -539,11 +539,29 @@ void SceneRenderer::DrawWorld(World& world, const Viewport&) {
         drawCollider(*c, model, CachedColor(o));
       }
     } else if (dynamic_cast<const Renderer*>(comp)) {
-      // A renderer with no shape of its own shows as a box of the object's size.
-      if (!hasCollider) {
+      // A mesh part of an object whose colliders give its shape is drawn by those; a renderer with
+      // no collider about it shows as a box of its object's size.
+      if (!hasCollider && !(o.Parent() && o.Parent()->GetComponentInParent<Collider>())) {
         g.Shape(Gl::kCube, model, CachedColor(o));
         ++stats_.shapes;
       }
+    } else if (auto* bar = dynamic_cast<const Slider*>(comp)) {
+      // A slider out in the world (an enemy's health bar) faces the camera: dark track, green fill.
+      const Vec3 at = o.transform().Position();
+      const Vec3 toward = math::Normalized(eye - at) * 0.02f;
+      const float width = 1.0f, height = 0.12f, fill = bar->NormalizedValue();
+      auto quad = [&](Vec3 centre, float w, const Color& c) {
+        Mat4 m(1.0f);
+        m[0] = Vec4(g.cameraRight * w, 0);
+        m[1] = Vec4(g.cameraUp * height, 0);
+        m[2] = Vec4(math::Cross(g.cameraRight, g.cameraUp) * 0.001f, 0);
+        m[3] = Vec4(centre, 1);
+        g.Shape(Gl::kCube, m, c, false);
+      };
+      quad(at, width, {0.12f, 0.12f, 0.12f, 1});
+      if (fill > 0)
+        quad(at + toward + g.cameraRight * (width * (fill - 1) / 2), width * fill, {0.2f, 0.85f, 0.3f, 1});
+      ++stats_.widgets;
     } else if (auto* p = dynamic_cast<const ParticleSystem*>(comp)) {
       if (p->IsPlaying()) particles.push_back(p);
     } else if (auto* t = dynamic_cast<const TrailRenderer*>(comp)) {

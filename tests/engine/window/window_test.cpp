@@ -16,6 +16,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/window/window_runner.h"
 #include "scratch_data_folder.h"
 #include "window_shots.h"
@@ -198,6 +199,20 @@ TEST_F(WorldDrawTest, EachKindShowsInItsColourWhereTheCameraSeesIt) {
   EXPECT_FALSE(NearColor(ground, {0.55f, 0.72f, 0.88f, 1}, 0.1f)) << Describe(ground);
   // The sky above it.
   EXPECT_TRUE(NearColor(At(shot, {960, 1050}), {0.55f, 0.72f, 0.88f, 1}));
+}
+
+TEST_F(WorldDrawTest, AHealthBarInTheWorldShowsHowMuchIsLeft) {
+  SceneObject* bar = Thing("HealthBar", {0, 2, 4});
+  auto* slider = bar->AddComponent<Slider>();
+  slider->SetValue(0.5f);  // of 0..1
+  runner.Run(0.05);
+  const Pixels shot = runner.Capture();
+  // A metre wide, facing the camera: the left half filled green, the right half dark.
+  const Vec3 left = camera->WorldToScreenPoint({-0.25f, 2, 4}),
+             right = camera->WorldToScreenPoint({0.25f, 2, 4});
+  const Color filled = At(shot, Vec2(left)), empty = At(shot, Vec2(right));
+  EXPECT_TRUE(filled.g > 0.6f && filled.r < 0.4f) << Describe(filled);
+  EXPECT_TRUE(empty.g < 0.25f && empty.r < 0.25f) << Describe(empty);
 }
 
 TEST_F(WorldDrawTest, PlayingEffectsShowAsSpritesAndMovingTrailsAsLines) {
