@@ -201,6 +201,20 @@ TEST_F(WorldDrawTest, EachKindShowsInItsColourWhereTheCameraSeesIt) {
   EXPECT_TRUE(NearColor(At(shot, {960, 1050}), {0.55f, 0.72f, 0.88f, 1}));
 }
 
+TEST_F(WorldDrawTest, FromInsideItsOwnBodyTheCameraSeesOut) {
+  // The camera (at 0, 2, -4) inside the straight part of a capsule, a sphere and a box.
+  auto* body = Thing("Player", {0, 2, -4})->AddComponent<CapsuleCollider>();
+  body->radius = 0.5f;
+  body->height = 3;
+  Thing("Bubble", {0, 2, -4})->AddComponent<SphereCollider>()->radius = 1.5f;
+  Thing("Crate", {0, 2, -4})->AddComponent<BoxCollider>()->size = {4, 4, 4};
+  runner.Run(0.05);
+  const Pixels shot = runner.Capture();
+  EXPECT_TRUE(NearColor(At(shot, {960, 1050}), {0.55f, 0.72f, 0.88f, 1})) << Describe(At(shot, {960, 1050}));
+  const Vec3 enemy = camera->WorldToScreenPoint({-2, 1, 8});
+  EXPECT_TRUE(Reddish(At(shot, Vec2(enemy)))) << Describe(At(shot, Vec2(enemy)));
+}
+
 TEST_F(WorldDrawTest, AHealthBarInTheWorldShowsHowMuchIsLeft) {
   SceneObject* bar = Thing("HealthBar", {0, 2, 4});
   auto* slider = bar->AddComponent<Slider>();
