@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   engine::RegisterContentScenes(world, engine::DefaultContentRoot());
   // The game starts on the map, behind the loading overlay; the autopilot plays from there.
   if (!world.LoadSceneNow(0)) return 1;
-  if (!options.autopilot.empty()) {
+  if (!options.autopilot.empty() && headless) {
     AutopilotSettings autopilot;
     autopilot.mode = options.autopilot;
     autopilot.missions = options.missions;
