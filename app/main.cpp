@@ -3,6 +3,7 @@
 
 #include "app/options.h"
 #include "app/window_play.h"
+#include "battle/mission/mission_content_check.h"
 #include "core/save_and_load.h"
 #include "engine/content/content.h"
 #include "engine/core/headless_runner.h"
@@ -51,6 +52,8 @@ int CheckContent(const std::string& folder) {
   const std::string dir = folder.empty() ? engine::DefaultContentRoot() : folder;
   int files = 0;
   auto errors = engine::CheckContent(dir, &files);  // each error is logged as it is found
+  // Levels that would keep a mission from ending, once the files themselves load.
+  if (errors.empty()) errors = CheckMissionContent(dir);
   if (!errors.empty()) {
     std::fprintf(stderr, "%zu content error(s) in %s.\n", errors.size(), dir.c_str());
     return 1;

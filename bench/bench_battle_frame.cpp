@@ -105,6 +105,7 @@ struct BattleFrame {
     }
     Navigation& nav = world.GetSystem<Navigation>();
     nav.settings.walkableLayers = 1u << kGroundLayer;
+    nav.settings.meshLayers = (1u << kGroundLayer) | (1u << kObstacleLayer);
     nav.Rebuild();
 
     for (int i = 0; i < 30; ++i) {
@@ -168,6 +169,7 @@ void BM_BattleFrame(benchmark::State& state) {
     for (int i = 0; i < kWarmUp; ++i) battle.Frame();
     times.clear();
     counted = {};
+
     for (int i = 0; i < kFrames; ++i) {
       AllocationCounts before = Allocations();
       double t0 = ThreadCpuSeconds();

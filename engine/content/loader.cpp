@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -59,6 +60,9 @@ std::string StemOf(const std::string& path) {
   if (auto dot = name.find('.'); dot != std::string::npos && dot > 0) name.resize(dot);
   return name;
 }
+
+// What a binding row's `argument` holds when the row gives none (engine::ButtonBinding::kNoArgument).
+constexpr std::int64_t kBindingGivesNoArgument = std::numeric_limits<int>::min();
 
 bool IsBindingStruct(const FieldType& t) {
   if (t.kind != FieldKind::Struct || !t.fields) return false;
@@ -585,8 +589,12 @@ struct ContentLibrary::Impl {
       void* targetValue = targetField->access(b.value);
       const std::string& op = *static_cast<std::string*>(opField->access(b.value));
       std::int64_t arg = 0;
-      if (argField && argField->type->kind == FieldKind::Int)
+      bool givesArg = false;
+      if (argField && argField->type->kind == FieldKind::Int) {
         arg = argField->type->getInt(argField->access(b.value));
+        givesArg = arg != kBindingGivesNoArgument;
+        if (!givesArg) arg = 0;
+      }
       const FieldInfo* textField = StructField(*b.type, "text");
       std::string text;
       if (textField && textField->type->kind == FieldKind::String)
@@ -601,12 +609,12 @@ struct ContentLibrary::Impl {
         fl.Error(b.path, b.field + ".operation", "the binding names no operation.");
         continue;
       }
-      const OperationInfo* info = target->Type().FindOperation(op);
+      const OperationInfo* info = target->Type().FindOperation(op, givesArg, !text.empty());
       bool namedComponent = b.targetJson && b.targetJson->is_object() && b.targetJson->contains("component");
       if (!info && !namedComponent) {
         for (const auto& c : target->gameObject().Components()) {
           if (!targetField->type->refAccepts(c.get())) continue;
-          if (const OperationInfo* other = c->Type().FindOperation(op)) {
+          if (const OperationInfo* other = c->Type().FindOperation(op, givesArg, !text.empty())) {
             targetField->type->setRef(targetValue, c.get());
             target = c.get();
             info = other;

@@ -38,6 +38,20 @@ const OperationInfo* ComponentType::FindOperation(std::string_view opName) const
   return nullptr;
 }
 
+const OperationInfo* ComponentType::FindOperation(std::string_view opName, bool givesInt,
+                                                  bool givesText) const {
+  const OperationInfo* first = nullptr;
+  for (const auto& o : operations) {
+    if (o.name != opName) continue;
+    if (!first) first = &o;
+    const bool fits = givesText  ? o.takesText
+                      : givesInt ? (o.takesInt && !o.takesText)
+                                 : (!o.takesInt && !o.takesText);
+    if (fits) return &o;
+  }
+  return first;
+}
+
 const FieldInfo* AssetType::FindField(std::string_view fieldName) const {
   return FindFieldIn(fields, fieldName);
 }

@@ -120,7 +120,13 @@ struct ComponentType {
   std::vector<OperationInfo> operations;
 
   const FieldInfo* FindField(std::string_view fieldName) const;
+  // The first operation of that name, whatever it takes.
   const OperationInfo* FindOperation(std::string_view opName) const;
+  // Among operations of one name declared with different arguments (`EquipGun()` and
+  // `EquipGun(int)`), the one a binding row means: the text form when the row gives a text, the
+  // integer form when it gives an integer, else the form without arguments; when that form is not
+  // declared, the first of the name.
+  const OperationInfo* FindOperation(std::string_view opName, bool givesInt, bool givesText) const;
 };
 
 struct AssetType {

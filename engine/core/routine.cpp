@@ -59,8 +59,11 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
       p.frame = w.time().frameCount;
       break;
     case WaitKind::NextFrame:
+      p.frame = w.time().frameCount;
+      break;
     case WaitKind::EndOfFrame:
       p.frame = w.time().frameCount;
+      w.endOfFrameWaits_.push_back(p.id);
       break;
     case WaitKind::Until:
       p.predicate = std::move(predicate_);
@@ -183,6 +186,7 @@ void World::FinishRoutine(std::uint64_t id) {
   RoutineRecord& r = *it->second;
   if (r.running) {
     r.killed = true;  // destroyed once its current step returns
+    killedRoutines_.push_back(id);
     return;
   }
   const std::uint64_t parent = r.parent;
@@ -195,6 +199,7 @@ void World::FinishRoutine(std::uint64_t id) {
     if (RoutineRecord* p = FindRoutine(parent); p && p->handle.promise().wait == WaitKind::Child) {
       p->handle.promise().wait = WaitKind::None;
       p->handle.promise().child = 0;
+      parentFreed_ = true;
     }
   }
 }
@@ -248,6 +253,10 @@ bool World::WaitSatisfied(const Routine::promise_type& p, bool endOfFrame) const
 }
 
 void World::RunRoutines(bool endOfFrame) {
+  if (endOfFrame) {
+    RunEndOfFrameRoutines();
+    return;
+  }
   // Routines started during this pass wait for the next one. A finished child may free its parent
   // within the same pass, so keep going until nothing more is due.
   std::vector<std::uint64_t>& due = routineScratch_;
@@ -258,32 +267,55 @@ void World::RunRoutines(bool endOfFrame) {
       auto& p = r->handle.promise();
       bool ok = false;
       try {
-        ok = WaitSatisfied(p, endOfFrame);
+        ok = WaitSatisfied(p, false);
       } catch (const std::exception& e) {
         ReportError(static_cast<const Component*>(Object::Find(r->owner)), "a routine's wait condition",
                     e.what());
         r->killed = true;
+        killedRoutines_.push_back(rid);
       }
       if (ok) due.push_back(rid);
     }
     if (due.empty()) break;
+    // Only freed parents (wait None) need another round; everything else waits for next frame.
+    parentFreed_ = false;
     for (std::uint64_t id : due) {
       RoutineRecord* r = FindRoutine(id);
       if (!r || r->killed) continue;
       if (!ResumeRoutine(*r)) FinishRoutine(id);
     }
-    // Only freed parents (wait None) need another round; everything else waits for next frame.
-    bool freed = false;
-    for (auto& [rid, r] : routines_)
-      if (!r->killed && !r->running && r->handle.promise().wait == WaitKind::None) freed = true;
-    if (!freed) break;
+    if (!parentFreed_) break;
   }
-  // Drop records of killed routines.
   due.clear();
-  for (auto& [rid, r] : routines_)
-    if (r->killed && !r->running) due.push_back(rid);
-  for (std::uint64_t id : due) FinishRoutine(id);
-  due.clear();
+  DropKilledRoutines();
+}
+
+void World::RunEndOfFrameRoutines() {
+  // Only those that asked for the end of the frame, in creation order; a routine that waits for it
+  // again from here waits for the next frame's end.
+  if (!endOfFrameWaits_.empty()) {
+    std::vector<std::uint64_t>& due = routineScratch_;
+    due.clear();
+    due.swap(endOfFrameWaits_);  // waits asked for from here on go into the other buffer
+    std::sort(due.begin(), due.end());
+    for (std::uint64_t id : due) {
+      RoutineRecord* r = FindRoutine(id);
+      if (!r || r->killed || r->running || r->handle.promise().wait != WaitKind::EndOfFrame) continue;
+      if (!ResumeRoutine(*r)) FinishRoutine(id);
+    }
+    due.clear();
+  }
+  DropKilledRoutines();
+}
+
+void World::DropKilledRoutines() {
+  // Records of routines killed while they ran, or whose wait condition threw.
+  if (killedRoutines_.empty()) return;
+  std::vector<std::uint64_t>& ids = killedScratch_;
+  ids.swap(killedRoutines_);
+  for (std::uint64_t id : ids)
+    if (RoutineRecord* r = FindRoutine(id); r && r->killed && !r->running) FinishRoutine(id);
+  ids.clear();
 }
 
 // ---------------------------------------------------------------- named delayed calls
@@ -310,21 +342,29 @@ bool World::HasInvoke(const Component& owner, std::string_view operation) const 
 
 void World::RunInvokes() {
   if (invokes_.empty()) return;
-  std::vector<InvokeRecord> due;
-  std::erase_if(invokes_, [&](const InvokeRecord& r) {
-    if (r.due > time_.time) return false;
-    due.push_back(r);
-    return true;
-  });
+  std::vector<InvokeRecord>& due = invokeScratch_;
+  due.clear();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < invokes_.size(); ++i) {
+    if (invokes_[i].due > time_.time) {
+      if (kept != i) invokes_[kept] = std::move(invokes_[i]);
+      ++kept;
+    } else {
+      due.push_back(std::move(invokes_[i]));
+    }
+  }
+  invokes_.erase(invokes_.begin() + static_cast<std::ptrdiff_t>(kept), invokes_.end());
+  if (due.empty()) return;
   std::stable_sort(due.begin(), due.end(), [](const InvokeRecord& a, const InvokeRecord& b) {
     return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
   });
   for (const InvokeRecord& r : due) {
     auto* c = static_cast<Component*>(Object::Find(r.owner));
     if (!c || c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
-    if (const OperationInfo* op = c->Type().FindOperation(r.operation))
+    if (const OperationInfo* op = c->Type().FindOperation(r.operation, false, false))
       Guard(c, r.operation.c_str(), [&] { op->call(*c, 0); });
   }
+  due.clear();
 }
 
 }  // namespace engine

@@ -423,8 +423,9 @@ void World::RunHook(Hook hook) {
 
 void World::RunPendingStarts() {
   while (!pendingStarts_.empty()) {
-    auto pending = std::move(pendingStarts_);
-    pendingStarts_.clear();
+    // Starts queued meanwhile go into the other buffer; both keep their room.
+    std::vector<ObjectId>& pending = startScratch_;
+    pending.swap(pendingStarts_);
     for (ObjectId id : pending) {
       auto* c = static_cast<Component*>(Object::Find(id));
       if (!c) continue;
@@ -434,6 +435,7 @@ void World::RunPendingStarts() {
       c->started_ = true;
       Guard(c, "OnStart", [c] { c->OnStart(); });
     }
+    pending.clear();
   }
 }
 

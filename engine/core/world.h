@@ -262,6 +262,8 @@ class World {
   void CompactHooks(HookList& list);
   void RunPendingStarts();
   void RunRoutines(bool endOfFrame);
+  void RunEndOfFrameRoutines();
+  void DropKilledRoutines();
   void RunInvokes();
   bool ResumeRoutine(RoutineRecord& r);  // false when it ended or was killed
   bool WaitSatisfied(const Routine::promise_type& p, bool endOfFrame) const;
@@ -317,7 +319,13 @@ class World {
   std::uint64_t nextRoutineId_ = 1;
   std::uint64_t startingRoutine_ = 0;  // the routine whose first segment runs right now
   std::vector<InvokeRecord> invokes_;
-  std::vector<std::uint64_t> routineScratch_;  // reused so a steady frame allocates nothing
+  std::vector<std::uint64_t> routineScratch_;   // reused so a steady frame allocates nothing
+  std::vector<std::uint64_t> endOfFrameWaits_;  // routines waiting for the end of this frame
+  std::vector<std::uint64_t> killedRoutines_;   // killed while running; their records go after the pass
+  std::vector<std::uint64_t> killedScratch_;
+  bool parentFreed_ = false;  // a finished child let its parent go on in this pass
+  std::vector<InvokeRecord> invokeScratch_;
+  std::vector<ObjectId> startScratch_;
 
   mutable std::vector<SceneObject*> visitStack_;  // reused by the outermost look-up walk
   mutable bool visiting_ = false;

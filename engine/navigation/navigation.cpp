@@ -303,6 +303,10 @@ struct Navigation::AgentState {
   dtCrowdAgentParams applied{};
   Vec3 requested{std::numeric_limits<float>::quiet_NaN()};
   Vec3 target{0};  // the destination's point on the mesh
+  // The length along the path, kept until the crowd next moves (the game asks every frame, and so
+  // does the arrival check).
+  mutable std::uint64_t pathLengthUpdate = 0;
+  mutable float pathLength = 0;
 };
 
 Navigation::Navigation(World& world) : world_(world), mesh_(std::make_unique<NavMesh>()) {}
@@ -442,6 +446,7 @@ static dtCrowdAgentParams ParamsOf(const NavAgent& a) {
 // Puts the agent on the mesh at its object's position, dropping any path; keeps the destination.
 void Navigation::Place(AgentState& s) {
   s.warpPending = false;
+  s.pathLengthUpdate = 0;
   if (!crowd_) return;
   dtCrowd& crowd = *crowd_->crowd;
   if (s.index >= 0) {
@@ -478,6 +483,7 @@ void Navigation::Request(AgentState& s) {
   float p[3];
   if (!mesh_->impl().Nearest(a.destination_, ref, p, true)) return;
   crowd_->crowd->requestMoveTarget(s.index, ref, p);
+  s.pathLengthUpdate = 0;
   s.requested = a.destination_;
   s.target = ToVec(p);
   s.arrived = false;
@@ -491,12 +497,15 @@ float Navigation::Remaining(const AgentState& s) const {
   // Arrived, or the path is still being searched: the straight distance to the target point.
   if (s.arrived || ag->targetState != DT_CROWDAGENT_TARGET_VALID)
     return glm::distance(ToVec(ag->npos), s.target);
+  if (s.pathLengthUpdate == crowdUpdates_) return s.pathLength;
   const dtPathCorridor& corridor = ag->corridor;
   float straight[kMaxCorners * 3];
   int n = 0;
   mesh_->impl().query->findStraightPath(ag->npos, corridor.getTarget(), corridor.getPath(),
                                         corridor.getPathCount(), straight, nullptr, nullptr, &n, kMaxCorners);
-  return PathLengthOf(straight, n);
+  s.pathLength = PathLengthOf(straight, n);
+  s.pathLengthUpdate = crowdUpdates_;
+  return s.pathLength;
 }
 
 void Navigation::AfterUpdates() {
@@ -519,6 +528,7 @@ void Navigation::Step(float dt) {
   }
   if (!(dt > 0)) return;
   crowd.update(dt, nullptr);
+  ++crowdUpdates_;
   for (auto& sp : agents_) {
     AgentState& s = *sp;
     if (s.index < 0) continue;

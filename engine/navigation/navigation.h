@@ -103,6 +103,7 @@ class Navigation final : public System {
   std::vector<std::unique_ptr<AgentState>> agents_;
   bool shut_ = false;
   bool built_ = false;
+  std::uint64_t crowdUpdates_ = 1;  // counts the crowd's moves; cached path lengths name theirs
 };
 
 class NavAgent final : public Component, public TransformWatcher {

@@ -187,6 +187,10 @@ struct Physics::Impl {
     for (auto& m : matrix) m = kAllLayers;
     dyn.setGravity(ToBt(gravity));
     dyn.getPairCache()->setOverlapFilterCallback(&filter);
+    broadphase.m_deferedcollide = true;
+    // Room for a busy battle's touching pairs, so steps do not grow them now and then.
+    for (auto* list : {&pairs, &candidates, &kept}) list->reserve(256);
+    events.reserve(256);
   }
   ~Impl() { RemoveAll(); }
 
@@ -573,7 +577,8 @@ struct Physics::Impl {
     Quat q = t.Rotation();
     if (p == b.lastPos && q == b.lastRot) return;
     PlaceBody(b, p, q);
-    if (b.inWorld) dyn.updateSingleAabb(b.body.get());
+    // Queries never hit a body without parts; the step brings its bounds up to date.
+    if (b.inWorld && !b.children.empty()) dyn.updateSingleAabb(b.body.get());
   }
 
   // Brings the simulation up to date with what changed in the scene since the last sync.
@@ -918,6 +923,8 @@ void* Physics::RawWorldForBenchmark() {
 void Physics::FixedStep(float dt) {
   Impl& im = *impl_;
   if (im.shut) return;
+  // An empty world (menus, the map) has nothing to step.
+  if (im.colliders.empty() && im.bodies.empty() && im.pairs.empty() && !im.HasChanges()) return;
   im.SyncForStep(dt);
   im.dyn.stepSimulation(dt, 0, dt);
   im.Pull();

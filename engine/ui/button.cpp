@@ -17,13 +17,14 @@ void InvokeBindings(const std::vector<ButtonBinding>& bindings, const Component&
                  binding.operation + "')");
       continue;
     }
-    const OperationInfo* op = target->Type().FindOperation(binding.operation);
+    const OperationInfo* op =
+        target->Type().FindOperation(binding.operation, binding.GivesArgument(), !binding.text.empty());
     if (!op) {
       Log::Error(std::string(what) + " of " + source.Where() + ": " + target->TypeName() +
                  " has no operation '" + binding.operation + "'");
       continue;
     }
-    const int argument = binding.argument;
+    const int argument = binding.ArgumentOrZero();
     if (op->takesText)
       target->world().Guard(target, what, [&] { op->callText(*target, binding.text); });
     else

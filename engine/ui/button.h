@@ -1,5 +1,6 @@
 #pragma once
 // Buttons and the designer-set bindings they call.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,18 @@ namespace engine {
 
 // One designer-set call: a public operation of a component, by name, with an integer argument that
 // operations taking one receive, or a text for operations that take a text (the others ignore both).
+// A row that gives an integer calls the integer form of an operation declared both with and without
+// one (`EquipGun(2)` against `EquipGun()`); a row that gives none calls the form without, and an
+// integer operation bound without an argument receives 0.
 struct ButtonBinding {
+  static constexpr int kNoArgument = std::numeric_limits<int>::min();
   Ref<Component> target;
   std::string operation;
-  int argument = 0;
+  int argument = kNoArgument;
   std::string text = {};
+
+  bool GivesArgument() const { return argument != kNoArgument; }
+  int ArgumentOrZero() const { return GivesArgument() ? argument : 0; }
 
   template <class B>
   static void Describe(B& b) {

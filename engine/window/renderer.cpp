@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "engine/camera/camera.h"
@@ -27,30 +28,38 @@ namespace {
 constexpr Color kSky{0.55f, 0.72f, 0.88f, 1};
 constexpr Color kBars{0.04f, 0.04f, 0.05f, 1};
 
+// Shapes are drawn instanced: one draw per mesh and pass, each instance with its own placement,
+// colour and lighting switch. Lines use the same program with constant instance attributes.
 const char* kShapeVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uMvp;
-uniform mat4 uModel;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in float iLit;
+uniform mat4 uViewProjection;
 out vec3 vNormal;
+out vec4 vColor;
+out float vLit;
 void main() {
-  vNormal = mat3(uModel) * aNormal;
-  gl_Position = uMvp * vec4(aPos, 1.0);
+  vNormal = mat3(iModel) * aNormal;
+  vColor = iColor;
+  vLit = iLit;
+  gl_Position = uViewProjection * iModel * vec4(aPos, 1.0);
 })";
 
 const char* kShapeFragment = R"(#version 330 core
 in vec3 vNormal;
-uniform vec4 uColor;
-uniform float uLit;
+in vec4 vColor;
+in float vLit;
 uniform vec3 uSun;
 out vec4 oColor;
 void main() {
   float light = 1.0;
-  if (uLit > 0.5) {
+  if (vLit > 0.5) {
     float n = length(vNormal) > 0.0 ? max(dot(normalize(vNormal), uSun), 0.0) : 0.0;
     light = 0.45 + 0.55 * n;
   }
-  oColor = vec4(uColor.rgb * light, uColor.a);
+  oColor = vec4(vColor.rgb * light, vColor.a);
 })";
 
 const char* kCanvasVertex = R"(#version 330 core
@@ -109,8 +118,14 @@ GLuint Link(const char* vertex, const char* fragment) {
   return p;
 }
 
+struct Instance {
+  Mat4 model;
+  Color color;
+  float lit;
+};
+
 struct Mesh {
-  GLuint vao = 0, vbo = 0, ebo = 0;
+  GLuint vao = 0, vbo = 0, ebo = 0, instances = 0;
   GLsizei count = 0;
 };
 
@@ -131,6 +146,21 @@ Mesh Upload(const std::vector<float>& vertices, const std::vector<unsigned>& ind
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                         reinterpret_cast<void*>(3 * sizeof(float)));
+  glGenBuffers(1, &m.instances);
+  glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+  const auto stride = GLsizei(sizeof(Instance));
+  for (int column = 0; column < 4; ++column) {
+    glEnableVertexAttribArray(GLuint(2 + column));
+    glVertexAttribPointer(GLuint(2 + column), 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Instance, model) + column * sizeof(Vec4)));
+    glVertexAttribDivisor(GLuint(2 + column), 1);
+  }
+  glEnableVertexAttribArray(6);
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, color)));
+  glVertexAttribDivisor(6, 1);
+  glEnableVertexAttribArray(7);
+  glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, lit)));
+  glVertexAttribDivisor(7, 1);
   m.count = GLsizei(indices.size());
   glBindVertexArray(0);
   return m;
@@ -218,17 +248,17 @@ const std::pair<const char*, Color> kNamedColors[] = {
 // Kinds by the words in their names: the first that matches wins, so an enemy's bullet is a bullet
 // and a shielded enemy an enemy.
 const std::pair<const char*, Color> kKindColors[] = {
-    {"bullet", {1.0f, 0.85f, 0.2f, 1}},    {"projectile", {1.0f, 0.85f, 0.2f, 1}},
-    {"grenade", {1.0f, 0.85f, 0.2f, 1}},   {"rocket", {1.0f, 0.85f, 0.2f, 1}},
-    {"missile", {1.0f, 0.85f, 0.2f, 1}},   {"effect", {1.0f, 0.55f, 0.15f, 1}},
-    {"explo", {1.0f, 0.55f, 0.15f, 1}},    {"smoke", {0.7f, 0.7f, 0.7f, 1}},
-    {"enemy", {0.85f, 0.15f, 0.12f, 1}},   {"boss", {0.85f, 0.15f, 0.12f, 1}},
-    {"troop", {0.2f, 0.75f, 0.85f, 1}},    {"gun", {0.2f, 0.4f, 0.95f, 1}},
-    {"player", {0.2f, 0.4f, 0.95f, 1}},    {"barrier", {0.3f, 0.9f, 0.55f, 1}},
-    {"barricade", {0.3f, 0.9f, 0.55f, 1}}, {"ground", {0.45f, 0.52f, 0.36f, 1}},
-    {"floor", {0.45f, 0.52f, 0.36f, 1}},   {"terrain", {0.45f, 0.52f, 0.36f, 1}},
-    {"wall", {0.62f, 0.6f, 0.56f, 1}},     {"building", {0.62f, 0.6f, 0.56f, 1}},
-    {"rock", {0.5f, 0.46f, 0.42f, 1}},     {"loot", {1.0f, 0.9f, 0.35f, 1}},
+    {"effect", {1.0f, 0.55f, 0.15f, 1}},    {"explo", {1.0f, 0.55f, 0.15f, 1}},
+    {"smoke", {0.7f, 0.7f, 0.7f, 1}},       {"bullet", {1.0f, 0.85f, 0.2f, 1}},
+    {"projectile", {1.0f, 0.85f, 0.2f, 1}}, {"grenade", {1.0f, 0.85f, 0.2f, 1}},
+    {"rocket", {1.0f, 0.85f, 0.2f, 1}},     {"missile", {1.0f, 0.85f, 0.2f, 1}},
+    {"enemy", {0.85f, 0.15f, 0.12f, 1}},    {"boss", {0.85f, 0.15f, 0.12f, 1}},
+    {"troop", {0.2f, 0.75f, 0.85f, 1}},     {"gun", {0.2f, 0.4f, 0.95f, 1}},
+    {"player", {0.2f, 0.4f, 0.95f, 1}},     {"barrier", {0.3f, 0.9f, 0.55f, 1}},
+    {"barricade", {0.3f, 0.9f, 0.55f, 1}},  {"ground", {0.45f, 0.52f, 0.36f, 1}},
+    {"floor", {0.45f, 0.52f, 0.36f, 1}},    {"terrain", {0.45f, 0.52f, 0.36f, 1}},
+    {"wall", {0.62f, 0.6f, 0.56f, 1}},      {"building", {0.62f, 0.6f, 0.56f, 1}},
+    {"rock", {0.5f, 0.46f, 0.42f, 1}},      {"loot", {1.0f, 0.9f, 0.35f, 1}},
 };
 
 bool MatchKind(std::string_view word, Color& out) {
@@ -267,8 +297,12 @@ Mat4 Projection(const Camera& cam) {
 
 struct SceneRenderer::Gl {
   GLuint shapeProgram = 0, canvasProgram = 0;
-  GLint uMvp = -1, uModel = -1, uColor = -1, uLit = -1, uSun = -1, uScreen = -1, uAtlas = -1;
-  Mesh cube, sphere, cylinder;
+  GLint uViewProjection = -1, uSun = -1, uScreen = -1, uAtlas = -1;
+  // Small far spheres (bullets, distant heads) take the coarse sphere: the software rasteriser
+  // shades every vertex on the main thread.
+  enum MeshKind { kCube, kSphere, kCoarseSphere, kCylinder, kMeshes };
+  Mesh meshes[kMeshes];
+  std::vector<Instance> opaque[kMeshes], blended[kMeshes];
   GLuint lineVao = 0, lineVbo = 0;
   GLuint canvasVao = 0, canvasVbo = 0, atlas = 0;
   Font font;
@@ -278,14 +312,21 @@ struct SceneRenderer::Gl {
   Mat4 viewProjection{1};
   Vec3 cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
 
-  void Shape(const Mesh& mesh, const Mat4& model, const Color& c, bool lit = true) const {
-    const Mat4 mvp = viewProjection * model;
-    glUniformMatrix4fv(uMvp, 1, GL_FALSE, &mvp[0][0]);
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, &model[0][0]);
-    glUniform4f(uColor, c.r, c.g, c.b, c.a);
-    glUniform1f(uLit, lit ? 1.0f : 0.0f);
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+  void Shape(MeshKind mesh, const Mat4& model, const Color& c, bool lit = true) {
+    (c.a < 0.999f ? blended : opaque)[mesh].push_back({model, c, lit ? 1.0f : 0.0f});
+  }
+  // Draws one pass's instances, mesh by mesh, and empties the lists.
+  void Flush(std::vector<Instance> (&lists)[kMeshes]) {
+    for (int k = 0; k < kMeshes; ++k) {
+      if (lists[k].empty()) continue;
+      const Mesh& m = meshes[k];
+      glBindVertexArray(m.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(lists[k].size() * sizeof(Instance)), lists[k].data(),
+                   GL_STREAM_DRAW);
+      glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, GLsizei(lists[k].size()));
+      lists[k].clear();
+    }
   }
 
   void Rect(Vec2 min, Vec2 max, const Color& c, Vec2 uvMin, Vec2 uvMax) {
@@ -303,10 +344,11 @@ SceneRenderer::SceneRenderer() : gl_(std::make_unique<Gl>()) {}
 
 SceneRenderer::~SceneRenderer() {
   Gl& g = *gl_;
-  for (Mesh* m : {&g.cube, &g.sphere, &g.cylinder}) {
-    glDeleteBuffers(1, &m->vbo);
-    glDeleteBuffers(1, &m->ebo);
-    glDeleteVertexArrays(1, &m->vao);
+  for (Mesh& m : g.meshes) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+    glDeleteBuffers(1, &m.instances);
+    glDeleteVertexArrays(1, &m.vao);
   }
   glDeleteBuffers(1, &g.lineVbo);
   glDeleteVertexArrays(1, &g.lineVao);
@@ -322,16 +364,14 @@ bool SceneRenderer::Init() {
   g.shapeProgram = Link(kShapeVertex, kShapeFragment);
   g.canvasProgram = Link(kCanvasVertex, kCanvasFragment);
   if (!g.shapeProgram || !g.canvasProgram) return false;
-  g.uMvp = glGetUniformLocation(g.shapeProgram, "uMvp");
-  g.uModel = glGetUniformLocation(g.shapeProgram, "uModel");
-  g.uColor = glGetUniformLocation(g.shapeProgram, "uColor");
-  g.uLit = glGetUniformLocation(g.shapeProgram, "uLit");
+  g.uViewProjection = glGetUniformLocation(g.shapeProgram, "uViewProjection");
   g.uSun = glGetUniformLocation(g.shapeProgram, "uSun");
   g.uScreen = glGetUniformLocation(g.canvasProgram, "uScreen");
   g.uAtlas = glGetUniformLocation(g.canvasProgram, "uAtlas");
-  g.cube = MakeCube();
-  g.sphere = MakeSphere(12, 18);
-  g.cylinder = MakeCylinder(18);
+  g.meshes[Gl::kCube] = MakeCube();
+  g.meshes[Gl::kSphere] = MakeSphere(10, 16);
+  g.meshes[Gl::kCoarseSphere] = MakeSphere(5, 8);
+  g.meshes[Gl::kCylinder] = MakeCylinder(16);
 
   glGenVertexArrays(1, &g.lineVao);
   glBindVertexArray(g.lineVao);
@@ -339,7 +379,6 @@ bool SceneRenderer::Init() {
   glBindBuffer(GL_ARRAY_BUFFER, g.lineVbo);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-  glVertexAttrib3f(1, 0, 0, 0);
 
   glGenVertexArrays(1, &g.canvasVao);
   glBindVertexArray(g.canvasVao);
@@ -437,6 +476,7 @@ void SceneRenderer::DrawWorld(World& world, const Viewport&) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glUseProgram(g.shapeProgram);
+  glUniformMatrix4fv(g.uViewProjection, 1, GL_FALSE, &g.viewProjection[0][0]);
   const Vec3 sun = math::Normalized(Vec3(0.35f, 0.85f, -0.4f));
   glUniform3f(g.uSun, sun.x, sun.y, sun.z);
 
@@ -449,21 +489,31 @@ void SceneRenderer::DrawWorld(World& world, const Viewport&) {
   const double now = world.time().time;
   g.lines.clear();
 
+  const Vec3 eye = ct.Position();
+  const float pixelsPerRadian = Camera::ScreenSize().y / std::max(cam->fieldOfView * math::kDegToRad, 0.01f);
+  auto sphereFor = [&](const Mat4& at, float radius) {
+    const float distance = std::max(math::Distance(Vec3(at[3]), eye), 0.01f);
+    return radius / distance * pixelsPerRadian < 24 ? Gl::kCoarseSphere : Gl::kSphere;
+  };
   auto drawCollider = [&](const Collider& c, const Mat4& m, Color color) {
     const Mat4 at = glm::translate(m, c.center);
     switch (c.ShapeKind()) {
       case Collider::Shape::Box:
-        g.Shape(g.cube, glm::scale(at, static_cast<const BoxCollider&>(c).size), color);
+        g.Shape(Gl::kCube, glm::scale(at, static_cast<const BoxCollider&>(c).size), color);
         break;
-      case Collider::Shape::Sphere:
-        g.Shape(g.sphere, glm::scale(at, Vec3(2 * static_cast<const SphereCollider&>(c).radius)), color);
+      case Collider::Shape::Sphere: {
+        const float radius = static_cast<const SphereCollider&>(c).radius;
+        g.Shape(sphereFor(at, radius), glm::scale(at, Vec3(2 * radius)), color);
         break;
+      }
       case Collider::Shape::Capsule: {
         const auto& cap = static_cast<const CapsuleCollider&>(c);
         const float r = std::max(cap.radius, 0.0f), body = std::max(cap.height - 2 * r, 0.0f);
-        if (body > 0) g.Shape(g.cylinder, glm::scale(at, Vec3(2 * r, body, 2 * r)), color);
-        for (float end : {-0.5f, 0.5f})
-          g.Shape(g.sphere, glm::scale(glm::translate(at, Vec3(0, end * body, 0)), Vec3(2 * r)), color);
+        if (body > 0) g.Shape(Gl::kCylinder, glm::scale(at, Vec3(2 * r, body, 2 * r)), color);
+        for (float end : {-0.5f, 0.5f}) {
+          const Mat4 cap = glm::translate(at, Vec3(0, end * body, 0));
+          g.Shape(sphereFor(cap, r), glm::scale(cap, Vec3(2 * r)), color);
+        }
         break;
       }
     }
@@ -491,7 +541,7 @@ void SceneRenderer::DrawWorld(World& world, const Viewport&) {
     } else if (dynamic_cast<const Renderer*>(comp)) {
       // A renderer with no shape of its own shows as a box of the object's size.
       if (!hasCollider) {
-        g.Shape(g.cube, model, CachedColor(o));
+        g.Shape(Gl::kCube, model, CachedColor(o));
         ++stats_.shapes;
       }
     } else if (auto* p = dynamic_cast<const ParticleSystem*>(comp)) {
@@ -500,8 +550,13 @@ void SceneRenderer::DrawWorld(World& world, const Viewport&) {
       Trail& trail = trails_[o.Id().Key()];
       trail.seenFrame = frame_;
       const Vec3 pos = o.transform().Position();
-      if (!t->emitting) {
+      // A trail cleared, or an object put somewhere else at once, starts a new line.
+      const bool jumped = !trail.points.empty() && math::Distance(trail.points.back().first, pos) > 25;
+      if (!t->emitting || t->ClearCount() != trail.clears || jumped) {
         trail.points.clear();
+        trail.clears = t->ClearCount();
+      }
+      if (!t->emitting) {
       } else if (trail.points.empty() || math::Distance(trail.points.back().first, pos) > 0.01f) {
         trail.points.emplace_back(pos, now);
       }
@@ -520,6 +575,7 @@ void SceneRenderer::DrawWorld(World& world, const Viewport&) {
     return false;
   });
   std::erase_if(trails_, [&](const auto& kv) { return kv.second.seenFrame != frame_; });
+  g.Flush(g.opaque);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -533,7 +589,10 @@ void SceneRenderer::DrawWorld(World& world, const Viewport&) {
   for (const ParticleSystem* p : particles) {
     const SceneObject& o = p->gameObject();
     const Vec3 pos = o.transform().Position();
+    // Effects are fire-coloured unless a material names a colour; smoke stays grey.
     Color base = CachedColor(o);
+    if (!o.GetComponent<Renderer>())
+      base = Contains(o.Name(), "smoke") ? Color{0.7f, 0.7f, 0.7f, 1} : Color{1.0f, 0.55f, 0.15f, 1};
     const std::uint64_t seed = o.Id().Key();
     for (int i = 0; i < 10; ++i) {
       const float h = float((seed * 2654435761u + std::uint64_t(i) * 40503u) % 1000u) / 1000.0f;
@@ -549,18 +608,19 @@ void SceneRenderer::DrawWorld(World& world, const Viewport&) {
       m[3] = Vec4(at, 1);
       Color c = base;
       c.a = 0.8f * (1 - phase);
-      g.Shape(g.cube, m, c, false);
+      g.Shape(Gl::kCube, m, c, false);
       ++stats_.billboards;
     }
   }
+  g.Flush(g.blended);
   if (!g.lines.empty()) {
-    const Mat4 identity(1.0f);
-    const Mat4& vp = g.viewProjection;
-    glUniformMatrix4fv(g.uMvp, 1, GL_FALSE, &vp[0][0]);
-    glUniformMatrix4fv(g.uModel, 1, GL_FALSE, &identity[0][0]);
-    glUniform4f(g.uColor, 1.0f, 0.95f, 0.7f, 0.9f);
-    glUniform1f(g.uLit, 0);
+    // Constant instance attributes: no placement, a pale unlit colour.
     glBindVertexArray(g.lineVao);
+    for (int column = 0; column < 4; ++column)
+      glVertexAttrib4f(GLuint(2 + column), column == 0, column == 1, column == 2, column == 3);
+    glVertexAttrib4f(6, 1.0f, 0.95f, 0.7f, 0.9f);
+    glVertexAttrib1f(7, 0);
+    glVertexAttrib3f(1, 0, 0, 0);
     glBindBuffer(GL_ARRAY_BUFFER, g.lineVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.lines.size() * sizeof(float)), g.lines.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, GLsizei(g.lines.size() / 3));

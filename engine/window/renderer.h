@@ -54,6 +54,7 @@ class SceneRenderer {
   struct Trail {
     std::deque<std::pair<Vec3, double>> points;  // position and game time it was there
     std::uint64_t seenFrame = 0;
+    int clears = 0;  // the trail's clear count when last seen: a pooled object reused clears it
   };
   void DrawWorld(World& world, const Viewport& viewport);
   void DrawCanvas(World& world, const Viewport& viewport);

@@ -220,6 +220,10 @@ void Window::Present() {
   SDL_GL_SwapWindow(impl_->window);
 }
 
+void Window::Finish() {
+  glFinish();
+}
+
 int Window::DrawableWidth() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(impl_->window, &w, &h);

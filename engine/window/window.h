@@ -40,6 +40,9 @@ class Window {
   bool PumpEvents();
   bool CloseRequested() const { return closeRequested_; }
   void Present();
+  // Waits until every drawing command sent so far has been carried out (for timing frames: the
+  // off-screen surface swaps without waiting).
+  void Finish();
   // The frame drawn so far (before Present), top row first.
   Pixels ReadFrame() const;
 

@@ -8,6 +8,7 @@
 #include "battle/arsenal/general_stats.h"
 #include "battle/mission/level_controller.h"
 #include "battle/player/player_controller.h"
+#include "battle/player/player_health.h"
 #include "battle/player/protected_tank.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
@@ -207,6 +208,51 @@ TEST_F(MissionFlowTest, ALevelIndexOutsideTheTablePlaysTheFirstLevel) {
   ASSERT_NE(gm->ThisLevel(), nullptr);
   HoldToPlay();
   KillEnemiesUntil([&] { return MissionCompleteShown(); });
+  EXPECT_TRUE(MissionCompleteShown());
+}
+
+TEST_F(MissionFlowTest, ThePlayersFallOffersAReviveOnceAndTheRefusalFailsTheMission) {
+  LoadPlayScene();
+  HoldToPlay();
+  PlayerHealth* health = PlayerHealth::instance();
+  ASSERT_NE(health, nullptr);
+  // As the player's health does before its first frame.
+  health->OnLevelFailed.Add(gm, &GameManager::MissionFailed_Revive);
+  health->OnLevelFailed.Raise(health);
+  EXPECT_TRUE(Shown("PlayCanvas/Revive_Pannel"));
+  EXPECT_FALSE(Shown("PlayCanvas/InGameUIUX_Pannel"));
+  EXPECT_FALSE(GameManager::canPlay);
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
+  EXPECT_FALSE(health->OnLevelFailed.Has(gm, &GameManager::MissionFailed_Revive));
+
+  // The refusal: the consolation at once, the failed panel a second later, the level unchanged.
+  gm->MissionFailed();
+  EXPECT_FALSE(Shown("PlayCanvas/Revive_Pannel")) << "a second tap on the offer must reach nothing";
+  const float consolation = Saved().currentMoney;
+  EXPECT_GE(consolation, 10);
+  EXPECT_LE(consolation, 29);
+  gm->MissionFailed();  // that second tap
+  EXPECT_FLOAT_EQ(Saved().currentMoney, consolation);
+  StepSeconds(0.9);
+  EXPECT_FALSE(Shown("PlayCanvas/MissionFailed_Pannel"));
+  StepSeconds(0.2);
+  EXPECT_TRUE(Shown("PlayCanvas/MissionFailed_Pannel"));
+  StepSeconds(1);
+  EXPECT_EQ(Label("PlayCanvas/MissionFailed_Pannel/Money_Reward_Txt"),
+            std::to_string(static_cast<long long>(consolation)));
+  EXPECT_EQ(Saved().currentLevelIndex, 0);
+  EXPECT_EQ(Saved().levelUnlocked, 1);
+}
+
+TEST_F(MissionFlowTest, NoReviveOfferOverAWonMission) {
+  LoadPlayScene();
+  HoldToPlay();
+  KillEnemiesUntil([&] { return MissionCompleteShown(); });
+  ASSERT_TRUE(MissionCompleteShown());
+  PlayerHealth* health = PlayerHealth::instance();
+  health->OnLevelFailed.Add(gm, &GameManager::MissionFailed_Revive);
+  health->OnLevelFailed.Raise(health);  // a stray shot after the win
+  EXPECT_FALSE(Shown("PlayCanvas/Revive_Pannel"));
   EXPECT_TRUE(MissionCompleteShown());
 }
 

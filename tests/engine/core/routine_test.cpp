@@ -183,6 +183,39 @@ TEST_F(RoutineTest, EachWaitResumesAtItsPointOfTheFrame) {
   EXPECT_EQ(std::count(h->trace.begin(), h->trace.end(), "until"), 1);
 }
 
+Routine EveryEndOfFrame(Host* h, std::string name) {
+  for (;;) {
+    co_await EndOfFrame();
+    h->trace.push_back(name);
+  }
+}
+
+Routine EndOfFrameThenStartsAnother(Host* h) {
+  co_await EndOfFrame();
+  h->trace.push_back("first");
+  h->StartRoutine(EndOfFrameOnce(h));  // waits for the next frame's end
+}
+
+TEST_F(RoutineTest, EndOfFrameWaitsResumeOncePerFrameInCreationOrder) {
+  Host* h = NewHost();
+  RoutineHandle a = h->StartRoutine(EveryEndOfFrame(h, "a"));
+  h->StartRoutine(EndOfFrameThenStartsAnother(h));
+  RoutineHandle b = h->StartRoutine(EveryEndOfFrame(h, "b"));
+  Step();
+  EXPECT_EQ(h->trace, (std::vector<std::string>{"a", "first", "b"}));
+  h->trace.clear();
+  h->StopRoutine(a);  // while it waits: never resumed again
+  Step();
+  EXPECT_EQ(h->trace, (std::vector<std::string>{"b", "end-of-frame"}));  // b is the older
+  h->trace.clear();
+  h->gameObject().SetActive(false);
+  h->gameObject().SetActive(true);
+  Step(2);
+  EXPECT_TRUE(h->trace.empty());
+  EXPECT_FALSE(b.Running());
+  EXPECT_EQ(world().RunningRoutineCount(), 0u);
+}
+
 TEST_F(RoutineTest, DisablingTheComponentKeepsItsRoutinesAndDestroyEndsThem) {
   Host* h = NewHost();
   RoutineHandle r = h->StartRoutine(Counts(h));

@@ -1,0 +1,211 @@
+// The level map, the bottom bar and tabs with their slides, the tweening default they switch, and
+// the loading screen into the play scene, on the real menu scene driven by taps.
+#include <gtest/gtest.h>
+
+#include "engine/core/time.h"
+#include "engine/tween/tween.h"
+#include "menu_fixture.h"
+#include "menus/level_selection.h"
+#include "menus/loading_scene.h"
+
+namespace {
+
+class MapTest : public MenuTest {
+ protected:
+  static std::string LevelButton(int i) { return std::string(kUI) + "PlayUI/Level " + std::to_string(i + 1); }
+  static std::string Marker(int i) { return std::string(kUI) + "PlayUI/Current " + std::to_string(i + 1); }
+  engine::SceneObject* Camera() { return At("Map/MapCamera"); }
+  engine::Vec3 MapLevel(int i) {
+    return At("Map/Levels/Level " + std::to_string(i + 1))->transform().Position();
+  }
+  // Levels whose button is shown and pressable, and whose marker is shown.
+  std::vector<int> Reachable() {
+    std::vector<int> out;
+    for (int i = 0; i < 15; ++i)
+      if (Active(LevelButton(i)) && Pressable(LevelButton(i))) out.push_back(i);
+    return out;
+  }
+  std::vector<int> Marked() {
+    std::vector<int> out;
+    for (int i = 0; i < 15; ++i)
+      if (Active(Marker(i))) out.push_back(i);
+    return out;
+  }
+};
+
+TEST_F(MapTest, FreshRecordReachesTheFirstLevelOnly) {
+  LoadMenu();
+  const float height = Camera()->transform().Position().y;
+  StepSeconds(1.0);
+  EXPECT_EQ(Reachable(), std::vector<int>{0});
+  EXPECT_EQ(Marked(), std::vector<int>{0});
+  const engine::Vec3 camera = Camera()->transform().Position();
+  EXPECT_NEAR(camera.x, MapLevel(0).x, 1e-3);
+  EXPECT_NEAR(camera.z, MapLevel(0).z, 1e-3);
+  EXPECT_NEAR(camera.y, height, 1e-3);
+}
+
+TEST_F(MapTest, ChosenLevelIsSavedAndTheMapReloadsOnIt) {
+  LoadMenu([](GunSaveClass& r) {
+    r.currentLevelIndex = 7;
+    r.levelUnlocked = 8;
+  });
+  EXPECT_EQ(Reachable(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  const int sessions = Live().sessionCount;
+  Tap(LevelButton(2), 1.1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Level choosen:2"));
+  EXPECT_EQ(Saved().currentLevelIndex, 2);
+  EXPECT_EQ(Live().sessionCount, sessions + 1) << "a reload of the menu is a new session";
+  EXPECT_EQ(Reachable(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(Marked(), std::vector<int>{2});
+  EXPECT_NEAR(Camera()->transform().Position().x, MapLevel(2).x, 1e-3);
+}
+
+TEST_F(MapTest, LevelIndexBeyondTheMapIsHarmless) {
+  LoadMenu([](GunSaveClass& r) {
+    r.currentLevelIndex = 20;
+    r.currentMaxLevel = 40;
+  });
+  EXPECT_EQ(Reachable().size(), 15u);
+  EXPECT_TRUE(Marked().empty());
+  LevelSelection* map = world().FindFirstActive<LevelSelection>();
+  map->ChoseLevel(15);
+  map->ChoseLevel(-1);
+  Step();
+  EXPECT_EQ(Live().currentLevelIndex, 20);
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "Level choosen:"));
+}
+
+// --------------------------------------------------------------------------- navigation
+
+class NavigationTest : public MenuTest {};
+
+TEST_F(NavigationTest, BottomBarShowsOnePanelAtATime) {
+  LoadMenu();
+  const struct {
+    const char* tab;
+    const char* shown;
+  } steps[] = {
+      {"ArmoryTab", "ArmoryUI"}, {"ShopTab", "ShopUI"}, {"PlayTab", "PlayUI"}, {"ShopTab", "ShopUI"}};
+  const engine::Vec3 rest(960, 540, 0);
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.tab);
+    Tap(Bar(s.tab), 0.6);
+    for (const char* panel : {"PlayUI", "ArmoryUI", "ShopUI"}) {
+      EXPECT_EQ(Active(std::string(kUI) + panel), std::string(panel) == s.shown) << panel;
+    }
+    EXPECT_EQ(Active("Map"), std::string(s.shown) == "PlayUI");
+    EXPECT_EQ(Active("WeaponArea"), std::string(s.shown) == "ArmoryUI");
+    EXPECT_EQ(Active("ShopArea"), std::string(s.shown) == "ShopUI");
+    const engine::Vec3 at = At(std::string(kUI) + s.shown)->transform().Position();
+    EXPECT_NEAR(at.x, rest.x, 1e-3);
+    EXPECT_NEAR(at.y, rest.y, 1e-3);
+  }
+}
+
+TEST_F(NavigationTest, SlidesCaughtMidwayStillEndInPlace) {
+  // A second tap while the first slide runs must not take the half-way point as the panel's place.
+  WriteRecord(Record());
+  ASSERT_TRUE(world().LoadSceneNow(0));
+  StepSeconds(0.1);
+  Tap(Bar("PlayTab"), 0);  // the opening slide is still running
+  Tap(Bar("ArmoryTab"), 0);
+  Tap(Bar("ArmoryTab"), 0);
+  Tap(Bar("PlayTab"), 0.6);
+  const engine::Vec3 play = At(std::string(kUI) + "PlayUI")->transform().Position();
+  EXPECT_NEAR(play.x, 960, 1e-3);
+  EXPECT_NEAR(play.y, 540, 1e-3);
+  Tap(Bar("ArmoryTab"), 0.3);
+  const engine::Vec3 armory = At(std::string(kUI) + "ArmoryUI")->transform().Position();
+  EXPECT_NEAR(armory.x, 960, 1e-3);
+  EXPECT_NEAR(armory.y, 540, 1e-3);
+}
+
+TEST_F(NavigationTest, TweensRunInRealTimeFromTheMenuOn) {
+  EXPECT_FALSE(engine::Tweens::DefaultIgnoreTimeScale());
+  LoadMenu();
+  EXPECT_TRUE(engine::Tweens::DefaultIgnoreTimeScale());
+  engine::Time::SetTimeScale(0);
+  Tap(Bar("ArmoryTab"), 0.3);
+  EXPECT_NEAR(At(std::string(kUI) + "ArmoryUI")->transform().Position().x, 960, 1e-3);
+  // The default holds in the play scene too: a tween started there while paused still runs.
+  ASSERT_TRUE(world().LoadSceneNow(1));
+  engine::Time::SetTimeScale(0);
+  engine::SceneObject* mover = world().CreateObject("Mover");
+  engine::Tween::MoveX(mover, 10, 0.5f);
+  StepSeconds(0.6);
+  EXPECT_FLOAT_EQ(mover->transform().Position().x, 10);
+}
+
+TEST_F(NavigationTest, ArmoryAndShopTabsShowOneGroup) {
+  LoadMenu();
+  Tap(Bar("ArmoryTab"));
+  const struct {
+    const char* tab;
+    int shown;
+  } armoryTabs[] = {{"SpecialTab", 1}, {"TroopsTab", 2}, {"GunsTab", 0}};
+  const char* groups[] = {"MainWeaponGroup", "SpecialWeaponGroup", "TroopGroup"};
+  for (const auto& t : armoryTabs) {
+    SCOPED_TRACE(t.tab);
+    Tap(Armory(t.tab), 0.2);
+    for (int g = 0; g < 3; ++g) EXPECT_EQ(Active(Armory(groups[g])), g == t.shown) << groups[g];
+    EXPECT_NEAR(At(Armory(std::string(groups[t.shown]) + "/List"))->transform().LocalPosition().y, -40, 1e-3);
+  }
+  Tap(Bar("ShopTab"));
+  const struct {
+    const char* tab;
+    int shown;
+  } shopTabs[] = {{"TroopCardsTab", 2}, {"SpecialCardsTab", 1}, {"GunCardsTab", 0}};
+  const char* panels[] = {"GunCardPannel", "SpecialCardPannel", "TroopCardPannel"};
+  for (const auto& t : shopTabs) {
+    SCOPED_TRACE(t.tab);
+    Tap(std::string(kUI) + "ShopUI/" + t.tab, 0.1);
+    for (int p = 0; p < 3; ++p) EXPECT_EQ(Active(std::string(kUI) + "ShopUI/" + panels[p]), p == t.shown);
+  }
+}
+
+TEST_F(NavigationTest, ShowCaseReopenedWhileClosingOpensFully) {
+  LoadMenu();
+  Tap(Bar("ArmoryTab"));
+  Tap(Row("Main", 0, "Picture"), 0.4);
+  Tap(ShowCase("Main", "Close"), 0.05);
+  Tap(Row("Main", 0, "Picture"), 0.6);
+  engine::SceneObject* panel = At(Armory("GunShowPannel"));
+  EXPECT_TRUE(panel->ActiveSelf());
+  EXPECT_FLOAT_EQ(panel->transform().LocalScale().x, 1);
+}
+
+// --------------------------------------------------------------------------- loading screen
+
+class LoadingTest : public MenuTest {
+ protected:
+  std::string Percent() { return TextOf("LoadingScreen/Overlay/Percent"); }
+};
+
+TEST_F(LoadingTest, BarClosesFivePercentOfTheGapPerFrameAndThePlaySceneOpensAtNinetyPercent) {
+  LoadMenu();
+  finger.Tap(*At(std::string(kUI) + "PlayUI/PlayButton"));
+  EXPECT_FALSE(Active(std::string(kUI) + "PlayUI"));
+  EXPECT_TRUE(Active("LoadingScreen/Overlay"));
+  EXPECT_FALSE(world().FindFirstActive<LoadingScene>()->loadScene_Button->Enabled());
+  world().FindFirstActive<LoadingScene>()->LoadScene();  // a second request starts no second load
+  std::vector<std::string> labels;
+  while (world().ActiveScene().BuildIndex() == 0 && labels.size() < 20) {
+    Step();
+    if (world().ActiveScene().BuildIndex() == 0) labels.push_back(Percent());
+  }
+  // Progress 0, 1/3, 2/3 and 1 of the held-back load: the bar gains 3/60 of the gap each frame.
+  EXPECT_EQ(labels, (std::vector<std::string>{"0%", "2%", "5%", "10%"}));
+  EXPECT_EQ(world().ActiveScene().BuildIndex(), 1);
+}
+
+TEST_F(LoadingTest, LongFrameMovesTheBarToItsTarget) {
+  LoadMenu();
+  finger.Tap(*At(std::string(kUI) + "PlayUI/PlayButton"));
+  Step();  // the load starts
+  tw.clock.Advance(0.5);
+  world().RunFrame();
+  EXPECT_EQ(Percent(), "33%");
+}
+
+}  // namespace

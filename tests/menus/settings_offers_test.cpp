@@ -1,0 +1,204 @@
+// The settings switches with the mixer and the record, the menu sounds, and the rewarded offers,
+// on the real menu scene driven by taps.
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/toggle.h"
+#include "menu_fixture.h"
+#include "menus/free_currency_ads.h"
+#include "menus/switch_toggle.h"
+
+namespace {
+
+class SettingsTest : public MenuTest {
+ protected:
+  static std::string Switch(const std::string& name) { return "Canvas/SettingsPanel/Inner/" + name; }
+  engine::AudioMixer& Mixer() {
+    auto asset = world().GetSystem<engine::ContentLibrary>().LoadAsset("assets/audio/mixer.json");
+    return *std::dynamic_pointer_cast<engine::AudioMixer>(asset);
+  }
+  float Decibels(const char* parameter) {
+    float db = 1;
+    EXPECT_TRUE(Mixer().GetFloat(parameter, db));
+    return db;
+  }
+  void OpenSettings() { Tap(std::string(kUI) + "TopBar/SettingsButton"); }
+};
+
+TEST_F(SettingsTest, EachSwitchSetsItsFlagTheMixerAndTheLook) {
+  const struct {
+    const char* name;
+    const char* parameter;  // null: haptics have none
+    bool GunSaveClass::* flag;
+  } switches[] = {{"MusicSwitch", "MusicVolume", &GunSaveClass::music_On},
+                  {"SoundSwitch", "SFXVolume", &GunSaveClass::sfx_On},
+                  {"HapticsSwitch", nullptr, &GunSaveClass::haptics_On}};
+  LoadMenu();
+  OpenSettings();
+  for (const auto& s : switches) {
+    SCOPED_TRACE(s.name);
+    const engine::Vec2 onPosition =
+        At(Switch(s.name) + "/Background/Handle")->GetComponent<engine::RectTransform>()->AnchoredPosition();
+    Tap(Switch(s.name), 0.1);
+    EXPECT_FALSE(Saved().*s.flag);
+    EXPECT_EQ(TextOf(Switch(s.name) + "/Off"), "Off");
+    EXPECT_EQ(TextOf(Switch(s.name) + "/On"), "");
+    EXPECT_EQ(
+        At(Switch(s.name) + "/Background/Handle")->GetComponent<engine::RectTransform>()->AnchoredPosition(),
+        -onPosition);
+    if (s.parameter) EXPECT_EQ(Decibels(s.parameter), -80);
+    Tap(Switch(s.name), 0.1);
+    EXPECT_TRUE(Saved().*s.flag);
+    EXPECT_EQ(TextOf(Switch(s.name) + "/On"), "On");
+    if (s.parameter) EXPECT_EQ(Decibels(s.parameter), 0);
+  }
+  // Haptics touched no mixer value: both are back on at 0 dB after their own switches.
+  EXPECT_EQ(Decibels("MusicVolume"), 0);
+  EXPECT_EQ(Decibels("SFXVolume"), 0);
+}
+
+TEST_F(SettingsTest, SavedSettingsReachTheMixerWhenTheMenuLoads) {
+  LoadMenu([](GunSaveClass& r) { r.music_On = false; });
+  ASSERT_FALSE(Active("Canvas/SettingsPanel"));
+  EXPECT_EQ(Decibels("MusicVolume"), -80);
+  EXPECT_EQ(Decibels("SFXVolume"), 0);
+  OpenSettings();
+  EXPECT_FALSE(At(Switch("MusicSwitch"))->GetComponent<engine::Toggle>()->IsOn());
+  EXPECT_EQ(TextOf(Switch("MusicSwitch/Off")), "Off");
+  EXPECT_FALSE(Saved().music_On);
+}
+
+TEST_F(SettingsTest, CloseWithNoAdShownClosesAtOnce) {
+  LoadMenu();
+  OpenSettings();
+  ASSERT_TRUE(Active("Canvas/SettingsPanel"));
+  Tap(Switch("Close"), 0);
+  EXPECT_FALSE(Active("Canvas/SettingsPanel"));
+  OpenSettings();
+  EXPECT_TRUE(Active("Canvas/SettingsPanel"));
+}
+
+TEST_F(SettingsTest, SwitchWakingAheadOfTheSaveComponentKeepsTheSavedRecord) {
+  // A switch listed before the save component still wakes after it, so its save at wake writes
+  // the record read from the file, not a blank one.
+  WriteRecord(Record([](GunSaveClass& r) {
+    r.currentMoney = 1234;
+    r.music_On = false;
+  }));
+  world().RegisterScene(5, "SwitchFirst", [](engine::World& w) {
+    engine::SceneObject* sw = w.CreateObject("Switch");
+    sw->SetTag("MusicToggle");
+    sw->AddComponent<engine::Toggle>();
+    sw->AddComponent<SwitchToggle>();
+    w.CreateObject("SaveAndLoad")->AddComponent<SaveAndLoad>();
+    return true;
+  });
+  ASSERT_TRUE(world().LoadSceneNow(5));
+  Step();
+  EXPECT_EQ(Saved().currentMoney, 1234);
+  EXPECT_FALSE(Saved().music_On);
+  EXPECT_FALSE(world().FindFirstActive<engine::Toggle>()->IsOn());
+}
+
+// --------------------------------------------------------------------------- sounds
+
+TEST_F(MenuTest, MenuLoadPlaysTheSpecialPanelSoundOnce) {
+  LoadMenu();
+  const auto& plays = world().GetSystem<engine::AudioSystem>().Plays();
+  int opened = 0;
+  for (const auto& p : plays)
+    if (p.clip == "menu_openspecialpannel") {
+      ++opened;
+      EXPECT_FLOAT_EQ(p.volume, 0.6f);
+    }
+  EXPECT_EQ(opened, 1);
+  Tap(Bar("ShopTab"));
+  EXPECT_EQ(Plays("menu_openshop"), 1);
+}
+
+// --------------------------------------------------------------------------- rewarded offers
+
+class OffersTest : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    sdk().script.initLatency = 0.2;
+  }
+  static std::string Shop(const std::string& rest) { return std::string(kUI) + "ShopUI/" + rest; }
+  // Menu loaded, services up and a rewarded ad ready.
+  void LoadWithAds(const std::function<void(GunSaveClass&)>& edit = {}) {
+    LoadMenu(edit);
+    StepUntil([&] { return AdsUtility::IsRewardedAdsReady(); }, 30);
+    ASSERT_TRUE(AdsUtility::IsRewardedAdsReady());
+    Tap(Bar("ShopTab"));
+  }
+  // Taps an offer and watches the ad to its end and the reward after it.
+  void Watch(const std::string& offer) {
+    Tap(Shop(offer), 0);
+    StepSeconds(6);
+    StepUntil([&] { return AdsUtility::IsRewardedAdsReady(); }, 30);
+  }
+};
+
+TEST_F(OffersTest, GoldenGunTakesTwoAdsAndCountsOnAfterIt) {
+  LoadWithAds();
+  const std::string offer = "GunCardPannel/GoldenGatlingOffer";
+  Watch(offer);
+  EXPECT_EQ(TextOf(Shop(offer + "/Watched")), "1/2");
+  EXPECT_FALSE(Saved().guns[5].unlocked);
+  Watch(offer);
+  EXPECT_EQ(Saved().GoldenAds_counter, 2);
+  EXPECT_TRUE(Saved().guns[5].unlocked);
+  EXPECT_FALSE(Active(Shop(offer)));
+  // The offer shows again after a reload of the menu; a third ad counts and changes nothing else.
+  ASSERT_TRUE(world().LoadSceneNow(0));
+  StepSeconds(0.6);
+  Tap(Bar("ShopTab"));
+  Watch(offer);
+  EXPECT_EQ(TextOf(Shop(offer + "/Watched")), "3/2");
+  EXPECT_EQ(Saved().GoldenAds_counter, 3);
+}
+
+TEST_F(OffersTest, FreeMoneyAddsAThousandEachTime) {
+  LoadWithAds([](GunSaveClass& r) { r.currentMoney = 5; });
+  Watch("FreeMoney");
+  Watch("FreeMoney");
+  EXPECT_EQ(Saved().currentMoney, 2005);
+  EXPECT_EQ(TextOf(std::string(kUI) + "TopBar/Money"), "2005");
+}
+
+TEST_F(OffersTest, ItemNameInAnotherCaseAsksForNoAd) {
+  LoadWithAds();
+  // A designer's typo: the same offer with the name in another letter case.
+  engine::SceneObject* typo = world().CreateObject("Typo", At("Canvas"));
+  typo->transform().SetLocalPosition({0, 0, 0});
+  typo->AddComponent<engine::RectTransform>()->sizeDelta = {200, 100};
+  typo->AddComponent<engine::Image>();
+  auto* button = typo->AddComponent<engine::Button>();
+  engine::Component* offers = At("Menu")->GetComponent<FreeCurrencyAds>();
+  button->onClick.push_back(
+      {offers, "WatchAdsToUnlockGun", engine::ButtonBinding::kNoArgument, "goldenGatlingGun"});
+  const int shows = sdk().rewarded().ShowRequests();
+  Tap("Canvas/Typo", 6);
+  EXPECT_EQ(sdk().rewarded().ShowRequests(), shows);
+  EXPECT_EQ(Live().GoldenAds_counter, 0);
+}
+
+TEST_F(OffersTest, RewardArrivingAfterTheMenuReloadedStillUnlocks) {
+  LoadWithAds();
+  Tap(Shop("TroopCardsTab"), 0.1);
+  bool rewarded = false;
+  sdk().rewarded().OnRewardReceived.Add(this, [&](const std::string&, const engine::sdk::Reward&,
+                                                  const engine::sdk::AdInfo&) { rewarded = true; });
+  Tap(Shop("TroopCardPannel/GrenadierOffer"), 0);
+  StepUntil([&] { return rewarded; }, 10);
+  ASSERT_TRUE(rewarded);
+  ASSERT_FALSE(Saved().troops[2].unlocked) << "the reward waits a quarter of a second";
+  ASSERT_TRUE(world().LoadSceneNow(0));  // the player chose a level meanwhile
+  StepSeconds(0.5);
+  EXPECT_TRUE(Saved().troops[2].unlocked);
+  EXPECT_TRUE(Live().GetTroopUserData(2).unlocked);
+}
+
+}  // namespace
