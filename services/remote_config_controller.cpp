@@ -34,6 +34,18 @@ std::string FrameNumber() {
   return std::to_string(engine::Time::FrameCount());
 }
 
+// The level list is a handful of numbers; a longer text is damage or abuse, not a list.
+constexpr std::size_t kMaxLevelListLength = 256;
+
+// A stored or remote level list, or nothing (with a warning) when it is too long to be one.
+bool IsUsableLevelList(const std::string& text, const char* from) {
+  if (text.size() <= kMaxLevelListLength) return true;
+  engine::Log::Warning(std::string(from) + " \"showRateLevelData\" is " + std::to_string(text.size()) +
+                       " characters long, more than " + std::to_string(kMaxLevelListLength) + "; keeping \"" +
+                       RemoteConfigController::showRateLevelData + "\".");
+  return false;
+}
+
 // Remote and stored values are outside input: an interval must be a finite, non-negative float.
 bool IsUsableInterval(double seconds) {
   return std::isfinite(seconds) && seconds >= 0 && seconds <= FLT_MAX;
@@ -87,7 +99,9 @@ void RemoteConfigController::Initialize() {
 }
 
 void RemoteConfigController::LoadData() {
-  showRateLevelData = engine::Settings::GetString(kShowRateLevelData, showRateLevelData);
+  if (std::string stored = engine::Settings::GetString(kShowRateLevelData, showRateLevelData);
+      IsUsableLevelList(stored, "Stored"))
+    showRateLevelData = std::move(stored);
   if (engine::Settings::HasKey(kInterstitialInterval)) {
     float stored = engine::Settings::GetFloat(kInterstitialInterval, interstitialAd_Interval);
     if (IsUsableInterval(stored)) {
@@ -165,7 +179,9 @@ void RemoteConfigController::NotifyFetchCompleted(bool applied) {
 
 void RemoteConfigController::RefrectProperties() {
   RemoteConfigClient& client = Client();
-  showRateLevelData = client.GetValue(kShowRateLevelData).StringValue();
+  if (std::string remote = client.GetValue(kShowRateLevelData).StringValue();
+      IsUsableLevelList(remote, "Remote"))
+    showRateLevelData = std::move(remote);
 
   engine::sdk::Converted<double> interval = client.GetValue(kInterstitialInterval).DoubleValue();
   if (interval.ok && IsUsableInterval(interval.value)) {

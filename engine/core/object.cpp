@@ -42,7 +42,11 @@ Object::Object() {
 Object::~Object() {
   ObjectTable& t = Table();
   t.slots[id_.index].object = nullptr;
-  t.freeSlots.push_back(id_.index);
+  t.freeSlots.push_back(id_.index);  // only now may another object take the slot
+}
+
+void Object::Retire() {
+  Table().slots[id_.index].object = nullptr;
 }
 
 Object* Object::Find(ObjectId id) {

@@ -48,6 +48,11 @@ class Object {
   static Object* Find(ObjectId id);
 
  private:
+  friend class World;
+  // From now on the id finds nothing, though the object is freed later (the world takes many
+  // objects down at once and frees them together).
+  void Retire();
+
   ObjectId id_;
 };
 

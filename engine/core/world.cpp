@@ -218,21 +218,31 @@ void World::ProcessDestroys() {
     }
     auto objs = std::move(destroyQueue_);
     destroyQueue_.clear();
+    std::vector<SceneObject*> dead;
     for (SceneObject* o : objs) {
       if (Object::Find(o->Id()) != o || o->tornDown_) continue;
-      TearDown(*o);
+      RetireTree(*o, dead);
     }
+    FreeRetired(dead);
   }
 }
 
 void World::TearDown(SceneObject& root) {
-  // Disable and destroy hooks for the whole subtree, then free it.
+  std::vector<SceneObject*> dead;
+  RetireTree(root, dead);
+  FreeRetired(dead);
+}
+
+void World::RetireTree(SceneObject& root, std::vector<SceneObject*>& dead) {
+  if (root.tornDown_) return;
+  // Disable and destroy hooks for the whole subtree, then retire it.
   if (root.activeInHierarchy_) Deactivate(root);
   std::vector<SceneObject*> order;
   std::vector<SceneObject*> stack{&root};
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
+    if (o->tornDown_) continue;  // taken down earlier in the same batch
     order.push_back(o);
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
   }
@@ -250,9 +260,35 @@ void World::TearDown(SceneObject& root) {
   // Children that those hooks created under the dying subtree go with it.
   for (SceneObject* o : order)
     for (std::size_t i = o->children_.size(); i-- > 0;)
-      if (i < o->children_.size() && !o->children_[i]->tornDown_) TearDown(*o->children_[i]);
-  DetachFromParentOrScene(root);
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+      if (i < o->children_.size() && !o->children_[i]->tornDown_) RetireTree(*o->children_[i], dead);
+  for (SceneObject* o : order) {
+    o->Retire();
+    for (auto& c : o->components_) c->Retire();
+    dead.push_back(o);
+  }
+}
+
+void World::FreeRetired(std::vector<SceneObject*>& dead) {
+  if (dead.empty()) return;
+  // Every torn-down object still listed by a live parent or a scene belongs to this batch.
+  std::vector<SceneObject*> parents;
+  std::vector<Scene*> scenes;
+  for (SceneObject* o : dead) {
+    if (o->parent_) {
+      if (!o->parent_->tornDown_) parents.push_back(o->parent_);
+    } else if (o->scene_) {
+      scenes.push_back(o->scene_);
+    }
+  }
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  std::sort(scenes.begin(), scenes.end());
+  scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());
+  auto gone = [](const SceneObject* o) { return o->tornDown_; };
+  for (SceneObject* p : parents) std::erase_if(p->children_, gone);
+  for (Scene* s : scenes) std::erase_if(s->roots_, gone);
+  // Children before their parents, each in constant time.
+  for (auto it = dead.rbegin(); it != dead.rend(); ++it) {
     SceneObject* o = *it;
     auto idx = objectIndex_.find(o->Id().Key());
     if (idx == objectIndex_.end()) continue;
@@ -264,6 +300,7 @@ void World::TearDown(SceneObject& root) {
     }
     objects_.pop_back();
   }
+  dead.clear();
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -557,14 +594,15 @@ void World::UnloadActiveScene() {
       building_ = true;
     }
     auto roots = activeScene_->roots_;
+    std::vector<SceneObject*> dead;
     for (SceneObject* r : roots) {
-      if (Object::Find(r->Id()) != r || r->tornDown_) {
-        std::erase(activeScene_->roots_, r);
-        continue;
-      }
+      if (Object::Find(r->Id()) != r || r->tornDown_) continue;
       r->destroyRequested_ = true;
-      TearDown(*r);
+      RetireTree(*r, dead);
     }
+    FreeRetired(dead);
+    // Anything still listed that is not alive would keep this loop going.
+    std::erase_if(activeScene_->roots_, [](SceneObject* r) { return Object::Find(r->Id()) != r; });
   }
   building_ = wasBuilding;
 }
@@ -738,8 +776,10 @@ void World::Quit() {
   quit_ = true;
   UnloadActiveScene();
   auto kept = keptScene_.roots_;
+  std::vector<SceneObject*> dead;
   for (SceneObject* r : kept)
-    if (Object::Find(r->Id()) == r && !r->tornDown_) TearDown(*r);
+    if (Object::Find(r->Id()) == r && !r->tornDown_) RetireTree(*r, dead);
+  FreeRetired(dead);
   ProcessDestroys();
 }
 

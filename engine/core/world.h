@@ -272,7 +272,14 @@ class World {
   RoutineRecord& AddRoutine(Routine routine, ObjectId owner, std::uint64_t parent);
   void StartChild(Routine::Handle parent, Routine child, std::uint64_t& childId, bool& finished);
   void ProcessDestroys();
+  // Takes down one tree. Many trees go through RetireTree for each, then FreeRetired once, so the
+  // cost stays linear however many of them share a parent or a scene.
   void TearDown(SceneObject& object);
+  // Deactivation and destroy hooks for the tree (and for children those hooks make under it);
+  // then its objects are retired, so references to them read as none, and added to `dead`.
+  void RetireTree(SceneObject& root, std::vector<SceneObject*>& dead);
+  // Removes the dead objects from their parents and scenes, one pass per container, and frees them.
+  void FreeRetired(std::vector<SceneObject*>& dead);
   void PerformLoad(int buildIndex);
   void UnloadActiveScene();
   // A new object owned by the world, in no scene and under no parent yet.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -333,6 +334,92 @@ TEST_F(ContentTest, ReportsEveryErrorOfAFileAndBrokenFilesSafely) {
   errors = lib().CheckText(deep, "templates/deep.json");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].message.find("nest deeper"), std::string::npos);
+}
+
+// A content folder of its own, with files written by the test.
+class HostileContentTest : public ContentTest {
+ protected:
+  void SetUp() override {
+    root = dataFolder.Root() + "/content";
+    std::filesystem::create_directories(root + "/templates");
+    lib().SetRoot(root);
+  }
+  void Write(const std::string& file, const std::string& text) {
+    std::ofstream(root + "/" + file, std::ios::binary) << text;  // no flush to disk: thousands of files
+  }
+  // Loads a template expecting it refused, with one of its errors saying `fragment`.
+  void ExpectRefused(const std::string& file, const std::string& fragment) {
+    std::vector<ContentError> errors;
+    EXPECT_EQ(lib().LoadTemplate(file, &errors), nullptr);
+    bool found = false;
+    for (const auto& e : errors) found = found || e.message.find(fragment) != std::string::npos;
+    EXPECT_TRUE(found) << file << ": " << (errors.empty() ? "no error" : errors[0].ToString());
+  }
+  std::string root;
+};
+
+TEST_F(HostileContentTest, InstanceChainsAndMultiplyingTemplatesAreBounded) {
+  ExpectErrors();
+  // Each template's root instances the next: read by recursion, so the chain length is bounded.
+  for (int i = 0; i < 3200; ++i)
+    Write("templates/c" + std::to_string(i) + ".json",
+          R"({"template": {"instance": "templates/c)" + std::to_string(i + 1) + R"(.json"}})");
+  Write("templates/c3200.json", R"({"template": {}})");
+  ExpectRefused("templates/c0.json", "templates instance each other deeper than 32 levels");
+  // A short chain is fine.
+  EXPECT_NE(lib().LoadTemplate("templates/c3180.json"), nullptr);
+
+  // Ten templates of ten children, each child an instance of the next: 10^10 objects.
+  for (int i = 0; i < 10; ++i) {
+    std::string children;
+    for (int c = 0; c < 10; ++c)
+      children += std::string(c ? "," : "") +
+                  (i == 9 ? "{}" : R"({"instance": "templates/m)" + std::to_string(i + 1) + R"(.json"})");
+    Write("templates/m" + std::to_string(i) + ".json", R"({"template": {"children": [)" + children + "]}}");
+  }
+  ExpectRefused("templates/m0.json", "this load would make more than 100000 objects");
+  EXPECT_LT(world().KeptObjects().Roots().size() + world().ActiveScene().Roots().size(), 10u);
+  EXPECT_NE(lib().LoadTemplate("templates/m6.json"), nullptr) << "10^4 objects load";
+
+  // Nesting counts across the files of a load: 30 templates of 60 levels each, one inside the next.
+  for (int i = 0; i < 30; ++i) {
+    std::string t = i == 29 ? "{}" : R"({"instance": "templates/d)" + std::to_string(i + 1) + R"(.json"})";
+    for (int l = 0; l < 59; ++l) t = R"({"children": [)" + t + "]}";
+    Write("templates/d" + std::to_string(i) + ".json", R"({"template": )" + t + "}");
+  }
+  ExpectRefused("templates/d0.json",
+                "objects nest deeper than 256 levels once the instances in them are expanded");
+}
+
+TEST_F(HostileContentTest, OnlyRegularFilesWithinTheSizeLimitAreRead) {
+  ExpectErrors();
+  ASSERT_EQ(::mkfifo((root + "/templates/fifo.json").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", root + "/templates/zero.json");
+  Write("templates/huge.json", R"({"template": {"name": ")" + std::string(9u << 20, 'x') + R"("}})");
+  const std::pair<const char*, const char*> cases[] = {{"templates/fifo.json", "not a regular file"},
+                                                       {"templates/zero.json", "not a regular file"},
+                                                       {"templates/huge.json", "larger than"}};
+  for (const auto& [file, why] : cases) {
+    Write("templates/user.json",
+          std::string(R"({"template": {"children": [{"instance": ")") + file + R"("}]}})");
+    lib().SetRoot(root + "/");  // a fresh cache
+    lib().SetRoot(root);
+    ExpectRefused("templates/user.json", why);
+  }
+  auto errors = CheckContent(root);
+  EXPECT_FALSE(errors.empty());
+}
+
+TEST_F(HostileContentTest, DeepNestingWithinTheLimitLoadsWhole) {
+  // Sixty-four levels, each with keys after its children: the case that copied whole subtrees.
+  std::string t = "{}";
+  for (int l = 0; l < 64; ++l) t = R"({"children": [)" + t + R"(], "tag": "t", "layer": 1, "active": true})";
+  Write("templates/deep.json", R"({"template": )" + t + "}");
+  SceneObject* o = Load("templates/deep.json");
+  ASSERT_NE(o, nullptr);
+  int depth = 0;
+  for (const SceneObject* c = o; c->ChildCount() > 0; c = c->Child(0)) ++depth;
+  EXPECT_EQ(depth, 64);
 }
 
 // Key order aside, numbers within a rounding of the rotations.

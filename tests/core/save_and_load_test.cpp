@@ -161,6 +161,17 @@ TEST_F(SaveAndLoadTest, SecondSaveComponentResetsClocksDestroysItselfAndLeavesTh
   EXPECT_EQ(save->gunSaveClass.currentMoney, 42);
 }
 
+TEST_F(SaveAndLoadTest, ALaterCopyNeverReadsTheFile) {
+  SaveAndLoad* save = StartRun();
+  // Garbage now: a copy that read it would log, set it aside and start afresh.
+  WriteSave("not a record");
+  LoadScene(1, [&](World& w) { w.CreateObject("SaveCopy")->AddComponent<SaveAndLoad>(); });
+  Step();
+  EXPECT_EQ(SaveAndLoad::instance(), save);
+  EXPECT_EQ(ReadSave(), "not a record");
+  EXPECT_FALSE(engine::FileExists(SaveAndLoad::SavePath() + ".unreadable"));
+}
+
 TEST_F(SaveAndLoadTest, SaveBeforeLoadWritesNothing) {
   WriteSave(R"({"sessionCount":3,"isInitialized":true})");
   LoadScene(0, [&](World& w) {

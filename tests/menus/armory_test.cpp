@@ -9,6 +9,7 @@
 #include "menu_fixture.h"
 #include "menus/gun_ui_ux.h"
 #include "menus/menu_navigation.h"
+#include "menus/sound_effect_menu_scene.h"
 #include "menus/special_wp_ui_ux.h"
 #include "menus/troop_ui_ux.h"
 
@@ -460,6 +461,24 @@ TEST_F(ArmoryTest, ShortRowListsAreReportedAndServedUpToTheirLength) {
   for (const auto& line : log.Lines()) errors += line.level == engine::LogLevel::Error;
   EXPECT_EQ(errors, 1);
   screen.BuyCard(5);  // ignored: beyond the rows served
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ArmoryTest, MissingNavigationAndSoundsSkipOnlyTheirOwnSteps) {
+  WriteRecord(Record([](GunSaveClass& r) { r.currentLevelIndex = 2; }));
+  ASSERT_TRUE(world().LoadSceneNow(0));
+  world().Destroy(At("Menu")->GetComponent<UIButtonNavigation>());
+  world().Destroy(At("Menu")->GetComponent<SoundEffectMenuScene>());
+  StepSeconds(0.6);
+  ASSERT_TRUE(log.Contains(engine::LogLevel::Warning, "no menu navigation"));
+  EXPECT_TRUE(Gun(1).unlocked) << "the level rule still runs";
+  EXPECT_EQ(TextOf(Row("Main", 1, "Level")), "Lv.1");
+  Guns().AnimateUnlockedGun(nullptr, 1);  // no sound to play, no event to leave
+  Guns().BuyCard(0);
+  EXPECT_EQ(Saved().currentLevelIndex, 2);
 }
 
 }  // namespace

@@ -273,3 +273,50 @@ TEST(AdLoadRetryDelay, DoublesFromTwoAndSaturatesAtTheBounds) {
   EXPECT_EQ(AdLoadRetryDelay(1 << 20, 2, 128), 128);  // hours of failures never overflow
   EXPECT_EQ(AdLoadRetryDelay(0, 2, 128), 2);
 }
+
+TEST_F(ServicesTest, TheStartGateStaysClosedForTenSecondsOfRealTime) {
+  StartServices();
+  StepUntilSinceStart(9.9);
+  ASSERT_TRUE(manager().IsInterstitialLoaded());
+  int closed = 0;
+  AdsUtility::ShowInterstitialAds("Home", [&] { ++closed; });
+  EXPECT_EQ(closed, 1) << "still closed at 9.9 s";
+  EXPECT_EQ(sdk().interstitial().ShowRequests(), 0);
+  engine::Time::SetTimeScale(0);  // the gate counts real time
+  StepUntilSinceStart(10.05);
+  AdsUtility::ShowInterstitialAds("Home", [&] { ++closed; });
+  engine::Time::SetTimeScale(1);
+  EXPECT_EQ(sdk().interstitial().ShowRequests(), 1) << "open at 10 s";
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ServicesTest, RevenueWithoutAdInfoStillTakesTheAppOpenLock) {
+  StartServices();
+  StepUntilSinceStart(11);
+  const std::pair<const char*, std::function<void()>> formats[] = {
+      {"interstitial",
+       [&] {
+         ShowOutcome o;
+         o.revenueInfoMissing = true;
+         sdk().interstitial().script.nextShows.push_back(o);
+         AdsUtility::ShowInterstitialAds("Home", nullptr);
+       }},
+      {"rewarded", [&] {
+         ShowOutcome o;
+         o.revenueInfoMissing = true;
+         sdk().rewarded().script.nextShows.push_back(o);
+         AdsUtility::ShowRewardedAds("Revive", nullptr);
+       }}};
+  for (const auto& [format, show] : formats) {
+    SCOPED_TRACE(format);
+    ASSERT_EQ(manager().blockAppOpenAd, 0);
+    show();
+    StepUntil([&] { return manager().blockAppOpenAd == 1; }, 10);
+    EXPECT_EQ(manager().blockAppOpenAd, 1);
+    EXPECT_EQ(EventCount("ad_paid"), 0) << "no revenue report without the ad's info";
+    EXPECT_FALSE(AdsUtility::ShowAppOpenAds());
+    StepUntil([&] { return manager().blockAppOpenAd == 0; }, 30);
+    EXPECT_EQ(manager().blockAppOpenAd, 0) << "released after the ad closed";
+    StepSeconds(25);  // past the interval gate the rewarded ad closes
+  }
+}

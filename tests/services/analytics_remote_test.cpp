@@ -147,3 +147,26 @@ TEST_F(ServicesTest, UnusableRemoteAndStoredValuesKeepTheCurrentOnesWithAWarning
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Remote \"interstitialAd_Interval\""));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Remote \"showRewardedAdsOnPointerDown\""));
 }
+
+TEST_F(ServicesTest, RemoteTextIsBoundedAndReachesTheLogEscaped) {
+  engine::Settings::SetString("showRateLevelData", std::string(300, '7'));
+  remote().script.remoteValues =
+      std::map<std::string, std::string>{{"showRateLevelData", "3|4\n[error] forged\x1b[2J"}};
+  RemoteConfigController::Instance()->Initialize();
+  EXPECT_EQ(RemoteConfigController::showRateLevelData, "2|6|9|12")
+      << "a stored text that long is no level list";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Stored \"showRateLevelData\" is 300 characters long"));
+  StepSeconds(2);
+  EXPECT_EQ(RemoteConfigController::showRateLevels, (std::vector<int>{3}));
+  for (const auto& line : log.Lines())
+    EXPECT_EQ(line.text.find_first_of("\n\x1b"), std::string::npos) << line.text;
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "3|4\\n[error] forged\\x1b[2J"));
+
+  remote().script.remoteValues =
+      std::map<std::string, std::string>{{"showRateLevelData", std::string(5000, '1')}};
+  RemoteConfigController::Instance()->FetchDataAsync();
+  StepSeconds(2);
+  EXPECT_EQ(RemoteConfigController::showRateLevelData, "3|4\n[error] forged\x1b[2J");
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Warning, "Remote \"showRateLevelData\" is 5000 characters long"));
+}

@@ -1,4 +1,5 @@
 // The start-up bootstrap: session counting, the loading overlay and the services it starts.
+#include <limits>
 #include <optional>
 
 #include "core/save_and_load.h"
@@ -126,4 +127,29 @@ TEST_F(BootstrapTest, AnalyticsReadyBeforeTheWakeStartsTheRemoteValuesDuringIt) 
   EXPECT_EQ(remote().FetchRequests(), 1);
   EXPECT_TRUE(analytics().UserId().has_value());
   EXPECT_TRUE(sdk().IsStarted());
+}
+
+TEST_F(BootstrapTest, PausingTheGameTriesAnAppOpenAd) {
+  RegisterMenuScene(world());
+  world().LoadSceneNow(0);
+  StepSeconds(8);
+  ASSERT_TRUE(sdk().appOpen().IsReady(AdMediationManager::ad_id_appopen));
+  const int before = sdk().appOpen().ShowRequests();
+  world().SendPause(true);
+  EXPECT_EQ(sdk().appOpen().ShowRequests(), before + 1) << "on the pause itself, before any resume";
+  world().SendPause(false);
+  EXPECT_EQ(sdk().appOpen().ShowRequests(), before + 1) << "the ad on screen is not shown twice";
+}
+
+TEST_F(BootstrapTest, TheSessionCountStopsAtItsLargestValue) {
+  GunSaveClass stored;
+  stored.InitializeGuns();
+  stored.sessionCount = std::numeric_limits<int>::max();
+  ASSERT_TRUE(engine::WriteFileAtomic(SaveAndLoad::SavePath(), stored.ToJsonText()));
+  RegisterMenuScene(world());
+  world().LoadSceneNow(0);
+  EXPECT_EQ(ServicesBootstrap::SessionCount(), std::numeric_limits<int>::max())
+      << "not a first session again";
+  EXPECT_NE(engine::ReadWholeFile(SaveAndLoad::SavePath())->find("\"sessionCount\":2147483647"),
+            std::string::npos);
 }

@@ -277,6 +277,47 @@ class Spawns : public Component {
   }
 };
 
+// Taken down together (one frame's destroys, a scene's unload) as if one after the other: each
+// destroy hook sees those before it gone, and the survivors keep their order.
+class SeesOther : public Component {
+ public:
+  std::string label;
+  Ref<SceneObject> other;
+  void OnDestroy() override { gRec->Add(label, other ? "Destroy, other alive" : "Destroy, other gone"); }
+};
+
+TEST_F(LifecycleTest, ObjectsDestroyedTogetherGoOneAfterAnotherAndSurvivorsKeepTheirOrder) {
+  SceneObject* parent = world().CreateObject("parent");
+  std::vector<SceneObject*> kids;
+  for (int i = 0; i < 6; ++i) kids.push_back(world().CreateObject("c" + std::to_string(i), parent));
+  SceneObject* lone = world().CreateObject("lone");
+  SceneObject* last = world().CreateObject("last");
+  std::vector<SceneObject*> victims = {kids[0], kids[2], lone, kids[4]};
+  for (std::size_t i = 0; i < victims.size(); ++i) {
+    auto* s = victims[i]->AddComponent<SeesOther>();
+    s->label = victims[i]->Name();
+    s->other = i > 0 ? victims[i - 1] : last;
+  }
+  class Killer : public Component {
+   public:
+    std::vector<SceneObject*> victims;
+    void OnUpdate() override {
+      for (SceneObject* v : victims) world().Destroy(v);
+      world().Destroy(this);
+    }
+  };
+  world().CreateObject("killer")->AddComponent<Killer>()->victims = victims;
+  Step();
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"c0:Destroy, other alive", "c2:Destroy, other gone",
+                                                 "lone:Destroy, other gone", "c4:Destroy, other gone"}));
+  std::vector<std::string> left;
+  for (SceneObject* c : parent->Children()) left.push_back(c->Name());
+  EXPECT_EQ(left, (std::vector<std::string>{"c1", "c3", "c5"}));
+  std::vector<std::string> roots;
+  for (SceneObject* r : world().ActiveScene().Roots()) roots.push_back(r->Name());
+  EXPECT_EQ(roots, (std::vector<std::string>{"parent", "last", "killer"}));
+}
+
 TEST_F(LifecycleTest, ObjectsMadeWhileASceneUnloadsGoWithIt) {
   ExpectErrors();
   world().RegisterScene(1, "battle", [&](World& w) {

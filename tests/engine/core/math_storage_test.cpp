@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -162,6 +163,116 @@ TEST_F(StorageTest, SettingsPersistAndWrongTypesReadAsDefaults) {
   EXPECT_EQ(Settings::GetInt("s", 3), 3);
   EXPECT_EQ(Settings::GetString("i", "d"), "d");
   EXPECT_EQ(Settings::GetInt("absent", -1), -1);
+}
+
+// The data folder's parent may be writable by others: whatever is planted beside a file the game
+// writes must never redirect the write.
+TEST_F(StorageTest, PlantedLinksAreNeverWrittenThrough) {
+  namespace fs = std::filesystem;
+  const std::string victim = dir + "/victim";
+  ASSERT_TRUE(WriteFileAtomic(victim, "precious"));
+  const std::string path = dir + "/save.json";
+  fs::create_symlink(victim, path + ".tmp");
+  ASSERT_TRUE(WriteFileAtomic(path, "record"));
+  EXPECT_EQ(ReadWholeFile(path), "record");
+
+  fs::remove(path);
+  fs::create_symlink(victim, path);
+  ASSERT_TRUE(WriteFileAtomic(path, "record 2"));
+  EXPECT_FALSE(fs::is_symlink(path)) << "the link itself is replaced";
+  EXPECT_EQ(ReadWholeFile(path), "record 2");
+
+  LogCapture cap;
+  const std::string events = dir + "/events.jsonl";
+  fs::create_symlink(victim, events);
+  EXPECT_FALSE(AppendLine(events, "event"));
+  EXPECT_TRUE(cap.Contains(LogLevel::Error, "Cannot append"));
+
+  fs::create_symlink(victim, path + ".original");
+  EXPECT_EQ(WriteAsideCopy(path, ".original", "old"), path + ".original.1");
+  EXPECT_EQ(ReadWholeFile(path + ".original.1"), "old");
+
+  EXPECT_EQ(ReadWholeFile(victim), "precious");
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << "no temporary file is left";
+}
+
+TEST_F(StorageTest, OnlyRegularFilesWithinTheLimitAreRead) {
+  const std::string fifo = dir + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(WriteFileAtomic(dir + "/big", std::string(2000, 'x')));
+  const std::pair<std::string, const char*> refused[] = {
+      {fifo, "not a regular file"},         // would block an ordinary open
+      {"/dev/zero", "not a regular file"},  // would read without end
+      {dir, "not a regular file"},
+      {dir + "/big", "larger than 1000 bytes"},
+      {dir + "/missing", "No such file"}};
+  for (const auto& [file, why] : refused) {
+    std::string error;
+    EXPECT_FALSE(ReadWholeFile(file, 1000, &error).has_value()) << file;
+    EXPECT_NE(error.find(why), std::string::npos) << file << ": " << error;
+  }
+  EXPECT_EQ(ReadWholeFile(dir + "/big", 2000)->size(), 2000u);
+  LogCapture cap;
+  EXPECT_FALSE(AppendLine(fifo, "event")) << "a FIFO is no event file";
+}
+
+TEST_F(StorageTest, UnreadableSettingsAreSetAsideBeforeTheyAreReplaced) {
+  const std::string path = dir + "/settings.json";
+  ASSERT_TRUE(WriteFileAtomic(path, "{\"music\": 1,"));
+  Settings::Reload();
+  LogCapture cap;
+  EXPECT_EQ(Settings::GetInt("music", 5), 5);
+  EXPECT_TRUE(cap.Contains(LogLevel::Error, path + ".unreadable"));
+  EXPECT_EQ(ReadWholeFile(path + ".unreadable"), "{\"music\": 1,");
+  Settings::SetInt("music", 0);
+  EXPECT_TRUE(Settings::Save());
+  EXPECT_EQ(ReadWholeFile(path + ".unreadable"), "{\"music\": 1,");
+
+  // Not even readable (a folder under the name): moved aside whole.
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  Settings::Reload();
+  Settings::SetInt("music", 1);
+  EXPECT_TRUE(Settings::Save());
+  EXPECT_TRUE(std::filesystem::is_directory(path + ".unreadable.1"));
+  Settings::Reload();
+  EXPECT_EQ(Settings::GetInt("music"), 1);
+}
+
+TEST(JsonHelpersTest, DepthIsLimitedWhileParsingAndDeepTextIsBuiltWhole) {
+  auto nested = [](int levels, const std::string& tail) {
+    std::string t;
+    for (int i = 0; i < levels; ++i) t += "{\"c\":[";
+    t += "1";
+    for (int i = 0; i < levels; ++i) t += "]" + tail + "}";
+    return t;
+  };
+  std::string error;
+  EXPECT_FALSE(ParseOrderedJson(nested(60000, ",\"k\":2"), &error).has_value());
+  EXPECT_NE(error.find("nest deeper than 256"), std::string::npos) << error;
+  EXPECT_FALSE(ParseJson("[[[1]]]", &error, 2).has_value());
+  // Within the limit, with keys after the deep member: built whole, key order kept.
+  auto deep = ParseOrderedJson(nested(120, ",\"k\":2"), &error);
+  ASSERT_TRUE(deep) << error;
+  EXPECT_EQ(deep->dump(), nested(120, ",\"k\":2"));
+  EXPECT_EQ(ParseOrderedJson(R"({"b":1,"a":2,"b":3})")->dump(), R"({"b":3,"a":2})") << "the last value wins";
+  EXPECT_FALSE(ParseJson("[1,").has_value());
+  EXPECT_FALSE(ParseJson("").has_value());
+}
+
+TEST(LogTest, ControlCharactersAreEscaped) {
+  const std::pair<std::string, std::string> cases[] = {{"plain text: é ✓", "plain text: é ✓"},
+                                                       {"a\nb\r\tc", "a\\nb\\r\\tc"},
+                                                       {"\x1b[2J\x7f", "\\x1b[2J\\x7f"},
+                                                       {"\xc2\x9b"
+                                                        "31m",
+                                                        "\\u009b31m"},
+                                                       {std::string("nul\0", 4), "nul\\x00"}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(EscapeForLog(in), out);
+  LogCapture cap;
+  Log::Warning("remote says \"x\n[error] forged\"");
+  EXPECT_EQ(cap.Lines().back().text, "remote says \"x\\n[error] forged\"");
 }
 
 TEST(JsonHelpersTest, RangeCheckedReads) {
