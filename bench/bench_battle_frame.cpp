@@ -51,6 +51,7 @@ class Shot : public Component {
  public:
   Vec3 velocity{0};
   int triggers = 0;
+  bool pooled = false;  // a hit sends it back to the pool (deactivated), which fires it again
   void Respawn() {
     Vec3 from(Rng().Range(-kHalfSize, kHalfSize), Rng().Range(0.5f, 2.0f), -kHalfSize + 0.5f);
     Vec3 to = RandomFloorPoint() + Vec3(0, 1, 0);
@@ -63,7 +64,14 @@ class Shot : public Component {
     Vec3 p = transform().Position();
     RaycastHit hit;
     if (length > 0 && Physics::Raycast(p, step, length, kShotMask, hit)) {
-      Respawn();
+      if (pooled) {
+        SceneObject& self = gameObject();
+        self.SetActive(false);
+        Respawn();
+        self.SetActive(true);
+      } else {
+        Respawn();
+      }
       return;
     }
     p += step;
@@ -91,7 +99,7 @@ struct BattleFrame {
   VirtualClock clock;
   World world{&clock};
 
-  BattleFrame() {
+  explicit BattleFrame(bool pooledShots) {
     SceneObject* ground = world.CreateObject("Ground");
     ground->SetLayer(kGroundLayer);
     ground->transform().SetPosition(Vec3(0, -0.5f, 0));
@@ -133,7 +141,9 @@ struct BattleFrame {
       auto* sphere = o->AddComponent<SphereCollider>();
       sphere->radius = 0.1f;
       sphere->isTrigger = true;
-      o->AddComponent<Shot>()->Respawn();
+      auto* shot = o->AddComponent<Shot>();
+      shot->pooled = pooledShots;
+      shot->Respawn();
     }
     for (int i = 0; i < 20; ++i) {
       SceneObject* o = world.CreateObject("Decoration");
@@ -158,6 +168,8 @@ double ThreadCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
+// state.range(0): 1 when a projectile that hits goes back to its pool (deactivated, then fired again
+// by activating it), 0 when it is only moved back to a new start.
 void BM_BattleFrame(benchmark::State& state) {
   constexpr int kWarmUp = 600;
   constexpr int kFrames = 3000;
@@ -165,7 +177,7 @@ void BM_BattleFrame(benchmark::State& state) {
   times.reserve(kFrames);
   AllocationCounts counted;
   for (auto _ : state) {
-    BattleFrame battle;
+    BattleFrame battle(state.range(0) != 0);
     for (int i = 0; i < kWarmUp; ++i) battle.Frame();
     times.clear();
     counted = {};
@@ -186,6 +198,11 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["p99_us"] = p99Us;
   ReportAllocations(state, counted, kFrames);
 }
-BENCHMARK(BM_BattleFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrame)
+    ->ArgName("pooledShots")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

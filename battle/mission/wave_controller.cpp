@@ -19,6 +19,8 @@ void WaveController::OnEnable() {
   if (hasBonusFireRate && (fireRateType == 20 || fireRateType == 15)) {
     startCounter = true;
     appearTime = 8;
+    timer = 0;
+    StartRoutine(BonusTimer(this));
   }
   // Whatever an earlier play scene left in the list goes before this wave's enemies come.
   enemies.clear();
@@ -36,13 +38,15 @@ void WaveController::StartWave() {
     if (engine::SceneObject* k = kind.Get()) k->SetActive(true);
 }
 
-void WaveController::OnUpdate() {
-  if (!startCounter) return;
-  timer += engine::Time::DeltaTime();
-  if (timer > appearTime) {
-    SpawnBonus(fireRateType);
-    startCounter = false;
-    timer = 0;
+engine::Routine WaveController::BonusTimer(WaveController* self) {
+  while (self->startCounter) {
+    co_await engine::NextFrame();
+    self->timer += engine::Time::DeltaTime();
+    if (self->timer > self->appearTime) {
+      self->SpawnBonus(self->fireRateType);
+      self->startCounter = false;
+      self->timer = 0;
+    }
   }
 }
 

@@ -27,7 +27,6 @@ class WaveController : public engine::Component {
   // A plain wave: arms the bonus, empties the live-enemy list, enables the kinds. A kind only
   // spawns its enemies.
   void OnEnable() override;
-  void OnUpdate() override;
 
   virtual void StartWave();
   virtual void EndWave() {}
@@ -61,6 +60,9 @@ class WaveController : public engine::Component {
 
  private:
   void SpawnBonus(int type);
+  // The bonus timer: counts the frame time from the frame after the wave starts. A routine rather
+  // than a per-frame hook, so that the many waves without a bonus cost nothing per frame.
+  static engine::Routine BonusTimer(WaveController* self);
 
   static inline std::vector<engine::Ref<EnemyHealth>> enemies;
   bool startCounter = false;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -52,6 +55,84 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
   return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
 }
 
+// The simulation allocates small blocks whenever objects enter and leave it (broadphase proxies,
+// tree nodes, pair and manifold arrays). Size-class free lists, never given back, serve them after
+// the first time, so pooled objects coming and going cost no heap allocation. Process-wide, as the
+// library's allocator hook is.
+class SimulationMemory {
+ public:
+  static void Install() {
+    static const bool installed = [] {
+      btAlignedAllocSetCustom(&Allocate, &Release);
+      return true;
+    }();
+    (void)installed;
+  }
+
+ private:
+  static constexpr std::size_t kClasses = 9;  // 16 bytes to 4 KiB
+  static constexpr std::uint64_t kMagic = 0x6f7574706f73746dull;
+  static constexpr std::uint32_t kLarge = 0xFFFFFFFFu;
+  struct alignas(16) Header {
+    std::uint64_t magic;
+    std::uint32_t sizeClass;
+    std::uint32_t unused;
+  };
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+
+  static std::mutex& Mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static FreeBlock** Lists() {
+    static FreeBlock* lists[kClasses] = {};
+    return lists;
+  }
+
+  static void* Allocate(std::size_t n) {
+    std::uint32_t cls = 0;
+    while (cls < kClasses && (std::size_t(16) << cls) < n) ++cls;
+    if (cls == kClasses) {
+      auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + n));
+      if (!h) return nullptr;
+      *h = {kMagic, kLarge, 0};
+      return h + 1;
+    }
+    {
+      std::lock_guard<std::mutex> lock(Mutex());
+      FreeBlock*& head = Lists()[cls];
+      if (head) {
+        FreeBlock* b = head;
+        head = b->next;
+        return b;
+      }
+    }
+    auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + (std::size_t(16) << cls)));
+    if (!h) return nullptr;
+    *h = {kMagic, cls, 0};
+    return h + 1;
+  }
+
+  static void Release(void* p) {
+    if (!p) return;
+    Header* h = static_cast<Header*>(p) - 1;
+    if (h->magic != kMagic) {  // not ours (allocated before the hook was set)
+      std::free(p);
+      return;
+    }
+    if (h->sizeClass == kLarge) {
+      std::free(h);
+      return;
+    }
+    std::lock_guard<std::mutex> lock(Mutex());
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = Lists()[h->sizeClass];
+    Lists()[h->sizeClass] = b;
+  }
+};
+
 }  // namespace
 
 namespace detail {
@@ -76,6 +157,8 @@ struct PhysicsCollider final : TransformWatcher {
   Vec3 dims{-1};
   btTransform local = btTransform::getIdentity();  // as a part: its place in the body
   std::unique_ptr<btCollisionObject> object;       // static geometry and triggers have their own
+  std::unique_ptr<btCollisionObject> spareObject;  // out of the world, kept for the next one
+  Collider::Shape shapeKind = Collider::Shape::Box;
   std::uint64_t stamp = 0;
 
   void OnTransformSet() override;
@@ -167,6 +250,8 @@ struct Physics::Impl {
   // on its watcher list, inert, until the physics world goes.
   std::vector<std::unique_ptr<PhysicsCollider>> orphanColliders;
   std::vector<std::unique_ptr<PhysicsBody>> orphanBodies;
+  std::vector<std::unique_ptr<PhysicsCollider>> spareColliders;
+  std::vector<std::unique_ptr<PhysicsBody>> spareBodies;
   // What the next sync has to look at.
   std::vector<PhysicsCollider*> unresolved;  // which body, part or own object
   std::vector<PhysicsBody*> rebuilds;        // the body's shape
@@ -211,6 +296,8 @@ struct Physics::Impl {
     bodies.clear();
     colliders.clear();
     FreeRetired();
+    spareBodies.clear();
+    spareColliders.clear();
     for (auto& c : orphanColliders) c->impl = nullptr;
     for (auto& b : orphanBodies) b->impl = nullptr;
     shapeGraveyard.clear();
@@ -219,17 +306,81 @@ struct Physics::Impl {
 
   // Records unregistered since the last sync go, except those a transform may still call: they stay,
   // inert, until the physics world goes.
+  // The others wait, with their simulation objects and shapes, for the next registration: pooled
+  // objects coming back cost no allocation.
   void FreeRetired() {
     for (auto& b : retiredBodies) {
       if (b->compound) compoundGraveyard.push_back(std::move(b->compound));
-      if (b->orphan) orphanBodies.push_back(std::move(b));
+      if (b->orphan) {
+        orphanBodies.push_back(std::move(b));
+        continue;
+      }
+      std::unique_ptr<btRigidBody> body = std::move(b->body);
+      std::vector<PhysicsCollider*> children = std::move(b->children), members = std::move(b->members);
+      *b = PhysicsBody();
+      b->body = std::move(body);
+      children.clear();
+      members.clear();
+      b->children = std::move(children);
+      b->members = std::move(members);
+      spareBodies.push_back(std::move(b));
     }
     retiredBodies.clear();
     for (auto& c : retiredColliders) {
-      if (c->shape) shapeGraveyard.push_back(std::move(c->shape));
-      if (c->orphan) orphanColliders.push_back(std::move(c));
+      if (c->orphan) {
+        if (c->shape) shapeGraveyard.push_back(std::move(c->shape));
+        orphanColliders.push_back(std::move(c));
+        continue;
+      }
+      std::unique_ptr<btCollisionShape> shape = std::move(c->shape);
+      std::unique_ptr<btCollisionObject> object = std::move(c->spareObject);
+      const Collider::Shape kind = c->shapeKind;
+      const Vec3 dims = c->dims;
+      *c = PhysicsCollider();
+      c->shape = std::move(shape);
+      c->spareObject = std::move(object);
+      c->shapeKind = kind;
+      c->dims = dims;
+      spareColliders.push_back(std::move(c));
     }
     retiredColliders.clear();
+  }
+
+  std::unique_ptr<PhysicsCollider> NewCollider(Collider& component) {
+    std::unique_ptr<PhysicsCollider> rec;
+    if (spareColliders.empty()) {
+      rec = std::make_unique<PhysicsCollider>();
+    } else {
+      rec = std::move(spareColliders.back());
+      spareColliders.pop_back();
+      if (rec->shape && rec->shapeKind != component.ShapeKind()) {
+        shapeGraveyard.push_back(std::move(rec->shape));
+        rec->dims = Vec3(-1);
+      }
+    }
+    rec->impl = this;
+    rec->component = &component;
+    rec->shapeKind = component.ShapeKind();
+    rec->serial = nextSerial++;
+    return rec;
+  }
+
+  std::unique_ptr<PhysicsBody> NewBody(Rigidbody& component) {
+    std::unique_ptr<PhysicsBody> rec;
+    if (spareBodies.empty()) {
+      rec = std::make_unique<PhysicsBody>();
+    } else {
+      rec = std::move(spareBodies.back());
+      spareBodies.pop_back();
+      if (rec->body) {
+        rec->body->setLinearVelocity(btVector3(0, 0, 0));
+        rec->body->setAngularVelocity(btVector3(0, 0, 0));
+        rec->body->clearForces();
+      }
+    }
+    rec->impl = this;
+    rec->component = &component;
+    return rec;
   }
 
   // --- Change tracking
@@ -403,7 +554,8 @@ struct Physics::Impl {
   }
 
   void CreateObject(PhysicsCollider& c) {
-    auto o = std::make_unique<btCollisionObject>();
+    std::unique_ptr<btCollisionObject> o = std::move(c.spareObject);
+    if (!o) o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(c.shape.get());
     int flags = 0;
     if (c.triggerApplied) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -420,7 +572,7 @@ struct Physics::Impl {
   void RemoveObject(PhysicsCollider& c) {
     if (!c.object) return;
     dyn.removeCollisionObject(c.object.get());
-    c.object.reset();
+    c.spareObject = std::move(c.object);
   }
 
   void ApplyMassAndMode(PhysicsBody& b) {
@@ -823,7 +975,8 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 
 // ---------------------------------------------------------------- Physics
 
-Physics::Physics(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+Physics::Physics(World& world)
+    : world_(world), impl_((SimulationMemory::Install(), std::make_unique<Impl>())) {}
 Physics::~Physics() {
   Shutdown();
 }
@@ -1016,10 +1169,7 @@ void Physics::Shutdown() {
 
 void Physics::Register(Collider& c) {
   if (impl_->shut || c.state_) return;
-  auto rec = std::make_unique<PhysicsCollider>();
-  rec->impl = impl_.get();
-  rec->component = &c;
-  rec->serial = impl_->nextSerial++;
+  std::unique_ptr<PhysicsCollider> rec = impl_->NewCollider(c);
   rec->watched = &c.transform();
   rec->watched->AddWatcher(rec.get());
   rec->slot = impl_->colliders.size();
@@ -1060,9 +1210,7 @@ void Physics::Unregister(Collider& c, bool transformAlive) {
 
 void Physics::Register(Rigidbody& b) {
   if (impl_->shut || b.state_) return;
-  auto rec = std::make_unique<PhysicsBody>();
-  rec->impl = impl_.get();
-  rec->component = &b;
+  std::unique_ptr<PhysicsBody> rec = impl_->NewBody(b);
   rec->watched = &b.transform();
   rec->watched->AddWatcher(rec.get());
   rec->slot = impl_->bodies.size();

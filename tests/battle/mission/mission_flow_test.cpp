@@ -40,6 +40,13 @@ TEST_F(MissionFlowTest, HoldPlayAndKillEveryEnemyCompletesTheLevelAndPaysTheRewa
   EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/MissionObjectPannel/MissionObject_Txt"), "LIBRATE THE CAMP");
   EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/KillCounter_Pannel/KillCounter_Txt"), "0");
 
+  // The first stage comes 0.05 s after the hold and its first wave 0.5 s after that (the tap's
+  // own frame counts already).
+  StepSeconds(0.5);
+  EXPECT_TRUE(world().FindAllActive<EnemyHealth>().empty());
+  StepSeconds(0.1);
+  EXPECT_EQ(world().FindAllActive<EnemyHealth>().size(), 2u);
+
   KillEnemiesUntil([&] { return MissionCompleteShown(); });
   ASSERT_TRUE(MissionCompleteShown());
   EXPECT_EQ(gm->killCounter, 8);
@@ -255,5 +262,33 @@ TEST_F(MissionFlowTest, NoReviveOfferOverAWonMission) {
   EXPECT_FALSE(Shown("PlayCanvas/Revive_Pannel"));
   EXPECT_TRUE(MissionCompleteShown());
 }
+
+struct ObjectiveCase {
+  int index;
+  const char* text;
+};
+class ObjectiveTest : public PlaySceneTest, public testing::WithParamInterface<ObjectiveCase> {};
+
+TEST_P(ObjectiveTest, TheHoldShowsTheLevelsObjective) {
+  GunSaveClass record = Record(GetParam().index, GetParam().index + 1);
+  LoadPlayScene(&record);
+  HoldToPlay();
+  EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/MissionObjectPannel/MissionObject_Txt"), GetParam().text);
+  // The test level stands in for level 8 without its protected tank, which that level's troops
+  // march on: stop before they come.
+  if (GetParam().index == 8) return;
+  // The objective shows, then shrinks away after 5 s but stays active.
+  StepSeconds(2.5);
+  EXPECT_FLOAT_EQ(Find("PlayCanvas/InGameUIUX_Pannel/MissionObjectPannel")->transform().LocalScale().x, 1);
+  StepSeconds(5);
+  EXPECT_TRUE(Shown("PlayCanvas/InGameUIUX_Pannel/MissionObjectPannel"));
+  EXPECT_NEAR(Find("PlayCanvas/InGameUIUX_Pannel/MissionObjectPannel")->transform().LocalScale().x, 0, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ObjectiveTest,
+                         testing::Values(ObjectiveCase{8, "PROTECT OUR STEEL TANK "},
+                                         ObjectiveCase{3, "DEFEAT ALL ENEMIES"},
+                                         ObjectiveCase{9, "DEFEAT THE TANK BOSS"},
+                                         ObjectiveCase{1, "LIBRATE THE CAMP"}));
 
 }  // namespace

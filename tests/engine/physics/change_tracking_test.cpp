@@ -172,6 +172,34 @@ TEST_F(ChangeTrackingTest, EveryChangeIsSeenByTheNextQuery) {
          return [part] { part->transform().SetLocalPosition(Vec3(0, 0, 4)); };
        },
        "Part", 9.5f, "Body"},
+      {"a pooled record taken by another shape",
+       [](World& w) {
+         SceneObject* ball = w.CreateObject("Ball");
+         ball->transform().SetPosition(Vec3(0, 0, 5));
+         ball->AddComponent<SphereCollider>();
+         RaycastHit hit;
+         Cast(hit);
+         ball->SetActive(false);
+         Cast(hit);  // its record is free for the next collider
+         return [&w] { Box(w, "Crate", Vec3(0, 0, 10), Vec3(4)); };
+       },
+       "Crate", 9, nullptr},
+      {"a pooled projectile fired again",
+       [](World& w) {
+         SceneObject* shot = w.CreateObject("Shot");
+         shot->transform().SetPosition(Vec3(0, 0, 5));
+         shot->AddComponent<Rigidbody>()->isKinematic = true;
+         shot->AddComponent<SphereCollider>()->isTrigger = true;
+         RaycastHit hit;
+         Cast(hit);
+         shot->SetActive(false);
+         Cast(hit);
+         return [shot] {
+           shot->transform().SetPosition(Vec3(0, 0, 12));
+           shot->SetActive(true);
+         };
+       },
+       "Shot", 12.5f, "Shot"},
       {"a body's second part moved",
        [](World& w) {
          SceneObject* body = w.CreateObject("Body");
@@ -206,6 +234,45 @@ TEST_F(ChangeTrackingTest, EveryChangeIsSeenByTheNextQuery) {
     Step();
     ASSERT_FALSE(Cast(hit));
   }
+}
+
+}  // namespace
+
+namespace {
+
+class TriggerCount : public Component {
+ public:
+  int enters = 0;
+  void OnTriggerEnter(Collider&) override { ++enters; }
+};
+
+// A one-part kinematic body uses its part's shape directly, placed at the part's offset.
+TEST_F(ChangeTrackingTest, OffsetPartOfAKinematicBodyTouchesWhereThePartIs) {
+  SceneObject* enemy = world().CreateObject("Enemy");
+  auto* capsule = enemy->AddComponent<CapsuleCollider>();
+  capsule->center = Vec3(0, 5, 0);
+  enemy->AddComponent<Rigidbody>()->isKinematic = true;
+  auto sensor = [&](const char* name, Vec3 at) {
+    SceneObject* o = world().CreateObject(name);
+    o->transform().SetPosition(at);
+    o->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* sphere = o->AddComponent<SphereCollider>();
+    sphere->radius = 0.3f;
+    sphere->isTrigger = true;
+    return o->AddComponent<TriggerCount>();
+  };
+  TriggerCount* atPart = sensor("AtPart", Vec3(0, 5, 0));
+  TriggerCount* atOrigin = sensor("AtOrigin", Vec3(0, 0, 0));
+  Step(3);
+  EXPECT_EQ(atPart->enters, 1);
+  EXPECT_EQ(atOrigin->enters, 0);
+  // Moved away and back: one more enter, where the part now is.
+  enemy->transform().SetPosition(Vec3(20, 0, 0));
+  Step(3);
+  atPart->gameObject().transform().SetPosition(Vec3(20, 5, 0));
+  Step(3);
+  EXPECT_EQ(atPart->enters, 2);
+  EXPECT_EQ(atOrigin->enters, 0);
 }
 
 }  // namespace
