@@ -261,6 +261,28 @@ TEST(JsonHelpersTest, DepthIsLimitedWhileParsingAndDeepTextIsBuiltWhole) {
   EXPECT_FALSE(ParseJson("").has_value());
 }
 
+TEST(JsonHelpersTest, BuildsWhatTheLibraryWouldBuild) {
+  const char* texts[] = {"null",
+                         "true",
+                         "-0",
+                         "18446744073709551615",
+                         "-9223372036854775808",
+                         "1.5e-300",
+                         R"("t\u00e9\n")",
+                         "[]",
+                         "{}",
+                         "[[],{},[{}]]",
+                         R"({"z":{"y":[1,{"x":null}]},"a":[]})",
+                         R"({"k":1,"k":{"deep":[1,2]},"j":2})",
+                         R"([1,"two",3.0,false,{"a":{"b":{"c":[]}}}])"};
+  for (const char* t : texts) {
+    SCOPED_TRACE(t);
+    ASSERT_TRUE(ParseOrderedJson(t));
+    EXPECT_EQ(ParseOrderedJson(t)->dump(), OrderedJson::parse(t).dump());
+    EXPECT_EQ(ParseJson(t)->dump(), Json::parse(t).dump());
+  }
+}
+
 TEST(LogTest, ControlCharactersAreEscaped) {
   const std::pair<std::string, std::string> cases[] = {{"plain text: é ✓", "plain text: é ✓"},
                                                        {"a\nb\r\tc", "a\\nb\\r\\tc"},
