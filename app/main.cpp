@@ -1,6 +1,7 @@
 // The outpost program: runs the game headless on a virtual clock.
 #include <cstdio>
 
+#include "app/autopilot.h"
 #include "app/options.h"
 #include "app/window_play.h"
 #include "battle/mission/mission_content_check.h"
@@ -100,6 +101,15 @@ int main(int argc, char** argv) {
   engine::World& world = windowed ? windowed->world() : headless->world();
   world.random().Seed(options.seed);
   engine::RegisterContentScenes(world, engine::DefaultContentRoot());
+  if (!options.autopilot.empty()) {
+    AutopilotSettings autopilot;
+    autopilot.mode = options.autopilot;
+    autopilot.missions = options.missions;
+    const int played = RunAutopilot(*headless, autopilot);
+    world.Quit();
+    const int unsaved = ReportUnsaved(engine::Settings::Save());
+    return played != 0 ? played : unsaved;
+  }
   if (!world.LoadSceneNow(0)) return 1;
   bool screenshotOk = true;
   const std::uint64_t frames =

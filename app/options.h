@@ -18,6 +18,8 @@ struct Options {
   bool window = false;     // play in a window instead of headless
   std::string screenshot;  // with a window: the PNG file the last frame is written to
   std::string contentDir;  // the folder --check-content checks: the one given, else this default
+  std::string autopilot;   // a mode ("win") plays missions through the autopilot instead
+  int missions = 1;        // with --autopilot: how many missions
 };
 
 // Parses argv into `options`. Returns the exit code when the program should stop now (0 after

@@ -223,8 +223,7 @@ TEST_F(MissionFlowTest, ThePlayersFallOffersAReviveOnceAndTheRefusalFailsTheMiss
   HoldToPlay();
   PlayerHealth* health = PlayerHealth::instance();
   ASSERT_NE(health, nullptr);
-  // As the player's health does before its first frame.
-  health->OnLevelFailed.Add(gm, &GameManager::MissionFailed_Revive);
+  // The player's health subscribed the offer before its first frame.
   health->OnLevelFailed.Raise(health);
   EXPECT_TRUE(Shown("PlayCanvas/Revive_Pannel"));
   EXPECT_FALSE(Shown("PlayCanvas/InGameUIUX_Pannel"));
@@ -257,7 +256,6 @@ TEST_F(MissionFlowTest, NoReviveOfferOverAWonMission) {
   KillEnemiesUntil([&] { return MissionCompleteShown(); });
   ASSERT_TRUE(MissionCompleteShown());
   PlayerHealth* health = PlayerHealth::instance();
-  health->OnLevelFailed.Add(gm, &GameManager::MissionFailed_Revive);
   health->OnLevelFailed.Raise(health);  // a stray shot after the win
   EXPECT_FALSE(Shown("PlayCanvas/Revive_Pannel"));
   EXPECT_TRUE(MissionCompleteShown());

@@ -1,0 +1,198 @@
+#include "app/autopilot.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "battle/enemies/enemy_health.h"
+#include "battle/mission/game_manager.h"
+#include "battle/mission/wave_controller.h"
+#include "core/save_and_load.h"
+#include "engine/camera/camera.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+
+namespace {
+
+constexpr float kGain = 0.3f;         // share of the aim error a drag step corrects
+constexpr float kMaxStep = 60.0f;     // pixels a finger moves in one frame at most
+constexpr float kEdgeMargin = 40.0f;  // a finger this close to the edge is lifted and put back
+
+bool Shown(const engine::Ref<engine::SceneObject>& panel) {
+  return panel && panel->ActiveInHierarchy();
+}
+
+// Where a person would look at an enemy: the middle of its body box, else its pivot.
+engine::Vec3 BodyPoint(const EnemyHealth& enemy) {
+  const engine::SceneObject& object = enemy.gameObject();
+  if (auto* box = object.GetComponent<engine::BoxCollider>())
+    return object.transform().TransformPoint(box->center);
+  return object.transform().Position();
+}
+
+// The aim error of `point` as seen on the screen: pixels from the screen centre, also for points
+// off the screen or behind the camera (then pointing the way the view has to turn).
+engine::Vec2 ScreenError(const engine::Camera& camera, const engine::Vec3& point) {
+  const engine::Transform& eye = camera.transform();
+  const engine::Vec3 local = glm::inverse(eye.Rotation()) * (point - eye.Position());
+  const float h = engine::Camera::ScreenSize().y;
+  const float focal = 0.5f * h / std::tan(0.5f * camera.fieldOfView * engine::math::kDegToRad);
+  const float across = std::atan2(local.x, local.z);
+  const float up = std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z));
+  const float limit = 80.0f * engine::math::kDegToRad;
+  return {focal * std::tan(engine::math::Clamp(across, -limit, limit)),
+          focal * std::tan(engine::math::Clamp(up, -limit, limit))};
+}
+
+}  // namespace
+
+void AutopilotInput::ResetMission() {
+  finger_ = Finger::Up;
+  tapping_ = false;
+  ended_ = complete_ = false;
+  target_ = 0;
+  waiting_ = "the play scene";
+}
+
+void AutopilotInput::Press(engine::InputFrame& frame, engine::Vec2 at, engine::TouchPhase phase) {
+  engine::Touch touch;
+  touch.fingerId = 0;
+  touch.position = at;
+  touch.phase = phase;
+  frame.touches.push_back(touch);
+  fingerAt_ = at;
+  finger_ =
+      phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled ? Finger::Up : Finger::Down;
+}
+
+void AutopilotInput::Lift(engine::InputFrame& frame) {
+  if (finger_ == Finger::Down) Press(frame, fingerAt_, engine::TouchPhase::Ended);
+  target_ = 0;
+}
+
+bool AutopilotInput::TapButtonUnder(engine::SceneObject* panel, engine::InputFrame& frame) {
+  auto* button = panel ? panel->GetComponentInChildren<engine::Button>() : nullptr;
+  auto* rect = button ? button->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return false;
+  const engine::ScreenRect r = rect->GetScreenRect();
+  Press(frame, (r.min + r.max) * 0.5f, engine::TouchPhase::Began);
+  tapping_ = true;
+  return true;
+}
+
+void AutopilotInput::Poll(engine::InputFrame& frame) {
+  GameManager* game = GameManager::instance();
+  if (!game) {
+    waiting_ = "the mission controller of the play scene";
+    Lift(frame);
+    return;
+  }
+  if (ended_) {
+    Lift(frame);
+    return;
+  }
+  if (Shown(game->missionComplete_Pannel) || Shown(game->missionFailed_Pannel) ||
+      Shown(game->revive_Pannel)) {
+    ended_ = true;
+    complete_ = Shown(game->missionComplete_Pannel);
+    waiting_ = "nothing (the mission has ended)";
+    Lift(frame);
+    return;
+  }
+  if (tapping_) {
+    Press(frame, fingerAt_, engine::TouchPhase::Ended);  // the second half of the tap
+    tapping_ = false;
+    return;
+  }
+  if (Shown(game->HoldToPlay_Pannel)) {
+    waiting_ = "the hold-to-play button to start the mission";
+    if (!TapButtonUnder(game->HoldToPlay_Pannel.Get(), frame))
+      waiting_ = "a button on the hold-to-play panel";
+    return;
+  }
+  Fight(frame);
+}
+
+void AutopilotInput::Fight(engine::InputFrame& frame) {
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera) {
+    waiting_ = "a main camera to aim with";
+    Lift(frame);
+    return;
+  }
+  // The nearest enemy still standing, as a person picks the closest threat.
+  const EnemyHealth* nearest = nullptr;
+  float best = 0;
+  const engine::Vec3 eye = camera->transform().Position();
+  int alive = 0;
+  for (const auto& ref : WaveController::Enemies()) {
+    const EnemyHealth* enemy = ref.Get();
+    if (!enemy || !enemy->gameObject().ActiveInHierarchy() || enemy->currentHp <= 0) continue;
+    ++alive;
+    const float d = engine::math::Distance(eye, BodyPoint(*enemy));
+    if (!nearest || d < best) {
+      nearest = enemy;
+      best = d;
+    }
+  }
+  if (!nearest) {
+    waiting_ = "the next wave's enemies (or the end panel)";
+    Lift(frame);
+    return;
+  }
+  waiting_ = "the end panel, with " + std::to_string(alive) + " enemies standing";
+  const std::uint64_t key = nearest->Id().Key();
+  if (finger_ == Finger::Down && key != target_) {
+    Lift(frame);  // a new target: let go, and put the finger down again next frame
+    return;
+  }
+  const engine::Vec2 screen = engine::Camera::ScreenSize();
+  if (finger_ == Finger::Up) {
+    target_ = key;
+    Press(frame, engine::Vec2(screen.x * 0.5f, screen.y * 0.35f), engine::TouchPhase::Began);
+    return;
+  }
+  engine::Vec2 step = ScreenError(*camera, BodyPoint(*nearest)) * kGain;
+  const float length = std::sqrt(step.x * step.x + step.y * step.y);
+  if (length > kMaxStep) step *= kMaxStep / length;
+  const engine::Vec2 next = fingerAt_ + step;
+  if (next.x < kEdgeMargin || next.x > screen.x - kEdgeMargin || next.y < kEdgeMargin ||
+      next.y > screen.y - kEdgeMargin) {
+    Lift(frame);  // out of room to drag: lift, and start again from the middle
+    return;
+  }
+  Press(frame, next, length < 0.05f ? engine::TouchPhase::Stationary : engine::TouchPhase::Moved);
+}
+
+int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settings) {
+  engine::World& world = runner.world();
+  auto& input = world.GetSystem<engine::InputSystem>().UseSource<AutopilotInput>(world);
+  for (int mission = 1; mission <= settings.missions; ++mission) {
+    input.ResetMission();
+    // Until the map leads into battle, each mission starts by loading the play scene.
+    if (!world.LoadSceneNow(1)) {
+      std::printf("mission %d: the play scene did not load\n", mission);
+      return 1;
+    }
+    SaveAndLoad* save = SaveAndLoad::instance();
+    const float moneyBefore = save ? save->gunSaveClass.currentMoney : 0.0f;
+    const double gameStart = world.time().time;
+    GameManager* game = GameManager::instance();
+    const int level = game ? game->currentLevelIndex : -1;
+    const bool ended = runner.RunUntil([&] { return input.MissionEnded(); }, settings.missionLimitSeconds);
+    if (!ended) {
+      std::printf("mission %d: level %d did not end within %.0f simulated minutes; waiting for %s\n", mission,
+                  level, settings.missionLimitSeconds / 60, input.Waiting().c_str());
+      return 1;
+    }
+    game = GameManager::instance();
+    save = SaveAndLoad::instance();
+    const float reward = (save ? save->gunSaveClass.currentMoney : 0.0f) - moneyBefore;
+    std::printf("mission %d: level %d, %s, kills %d, head shots %d, reward %.0f, %.1f game seconds\n",
+                mission, level, input.MissionComplete() ? "complete" : "failed", game ? game->killCounter : 0,
+                game ? game->totalHeadShot : 0, static_cast<double>(reward), world.time().time - gameStart);
+    std::fflush(stdout);
+  }
+  return 0;
+}

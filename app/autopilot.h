@@ -1,0 +1,50 @@
+#pragma once
+// The autopilot: plays missions as a person would, only through touches at screen points. It reads
+// the screen (which panel shows, where the buttons are, where the enemies stand as the main camera
+// sees them) and answers with one finger: taps on buttons, and in battle a drag that brings the
+// nearest live enemy under the cross-hair while the finger stays down to fire.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/headless_runner.h"
+#include "engine/core/math.h"
+#include "engine/input/input.h"
+
+struct AutopilotSettings {
+  std::string mode = "win";
+  int missions = 1;
+  double missionLimitSeconds = 15 * 60;  // simulated seconds before a mission counts as stuck
+};
+
+// What the finger does, frame by frame; also usable on its own as the input source of a test world.
+class AutopilotInput final : public engine::InputSource {
+ public:
+  explicit AutopilotInput(engine::World& world) : world_(world) {}
+  void Poll(engine::InputFrame& frame) override;
+
+  // What the player is waiting for right now, for the report of a stuck mission.
+  const std::string& Waiting() const { return waiting_; }
+  // The mission's end panel is up.
+  bool MissionEnded() const { return ended_; }
+  bool MissionComplete() const { return complete_; }
+  void ResetMission();
+
+ private:
+  enum class Finger { Up, Down };
+  bool TapButtonUnder(engine::SceneObject* panel, engine::InputFrame& frame);
+  void Fight(engine::InputFrame& frame);
+  void Press(engine::InputFrame& frame, engine::Vec2 at, engine::TouchPhase phase);
+  void Lift(engine::InputFrame& frame);
+
+  engine::World& world_;
+  Finger finger_ = Finger::Up;
+  engine::Vec2 fingerAt_{0};
+  std::uint64_t target_ = 0;  // key of the enemy aimed at
+  bool tapping_ = false;
+  bool ended_ = false, complete_ = false;
+  std::string waiting_ = "the play scene";
+};
+
+// Plays `settings.missions` missions from the saved level on, printing one line per mission.
+// Returns the program's exit code: 0 when every mission ended, 1 when one did not end in time.
+int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settings);

@@ -1,0 +1,62 @@
+// A whole mission of the autopilot's level played headless by the autopilot, as the program plays
+// it: how many game seconds pass per second of wall time, and the CPU time of the busiest frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "app/autopilot.h"
+#include "core/ddol_containers.h"
+#include "core/save_and_load.h"
+#include "engine/content/content.h"
+#include "engine/core/headless_runner.h"
+#include "engine/core/log.h"
+#include "engine/core/storage.h"
+
+namespace {
+
+void BM_AutopilotMissionOnLevel0(benchmark::State& state) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "outpost_bench_autopilot";
+  double gameSeconds = 0, wallSeconds = 0, busiest = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(folder);
+    engine::DataFolder::SetPath(folder.string() + "/");
+    SaveAndLoad::ResetRunState();
+    GunContainerDDOL::ResetRunState();
+    SpecialWeaponDDOL::ResetRunState();
+    TroopDDOL::ResetRunState();
+    {
+      engine::HeadlessRunner runner(60);
+      engine::World& world = runner.world();
+      world.random().Seed(1);
+      engine::RegisterContentScenes(world, engine::DefaultContentRoot());
+      auto& input = world.GetSystem<engine::InputSystem>().UseSource<AutopilotInput>(world);
+      world.LoadSceneNow(1);
+      state.ResumeTiming();
+      const double gameStart = world.time().time;
+      const auto wallStart = std::chrono::steady_clock::now();
+      for (int frame = 0; frame < 60 * 60 * 15 && !input.MissionEnded(); ++frame) {
+        const auto t0 = std::chrono::steady_clock::now();
+        runner.RunFrames(1);
+        busiest =
+            std::max(busiest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+      }
+      wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+      gameSeconds += world.time().time - gameStart;
+      state.PauseTiming();
+      if (!input.MissionEnded()) state.SkipWithError("the mission did not end");
+      world.Quit();
+    }
+    state.ResumeTiming();
+  }
+  state.counters["game_s_per_wall_s"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+  state.counters["busiest_frame_ms"] = busiest * 1000;
+  state.counters["game_s_per_mission"] = gameSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AutopilotMissionOnLevel0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

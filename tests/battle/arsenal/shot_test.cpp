@@ -1,0 +1,190 @@
+// The road of one shot on the real play scene: the finger fires the equipped gun, its bullets fly
+// from the fire points to the point under the cross-hair, and their hit tests damage, count head
+// shots and charge the special weapon; a rocket's hit slows time for half a real second.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "../player/player_fixture.h"
+#include "battle/arsenal/bullet_check_collision.h"
+#include "battle/arsenal/general_stats.h"
+#include "battle/arsenal/time_scale_moment.h"
+#include "battle/arsenal/weapon_base.h"
+#include "core/bullet_pooling.h"
+#include "engine/content/content.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace {
+
+class ShotTest : public PlayerSceneTest {
+ protected:
+  // A rifle trooper straight ahead of the player's eye, with a head box in front of its body on
+  // the cross-hair when `head` is set.
+  EnemyHealth* PlaceTarget(float distance, bool head) {
+    auto& content = world().GetSystem<engine::ContentLibrary>();
+    engine::SceneObject* original = content.LoadTemplate("templates/enemies/TroopEnemy.json");
+    EXPECT_NE(original, nullptr);
+    if (!original) return nullptr;
+    engine::SceneObject* target =
+        world().Instantiate(*original, engine::Vec3(0, 0, distance), engine::math::Identity());
+    if (head) {
+      engine::SceneObject* h = world().CreateObject("Head", target);
+      h->SetTag("EnemyHead");
+      h->SetLayer(6);
+      h->transform().SetLocalPosition(engine::Vec3(0, 1.6f, -0.7f));
+      h->AddComponent<engine::BoxCollider>()->size = engine::Vec3(0.4f);
+    }
+    target->SetActive(true);
+    return target->GetComponent<EnemyHealth>();
+  }
+  // One shot: the finger down for the two frames the bullet needs, then up.
+  void OneShot() {
+    finger->Down(Centre());
+    Step(3);
+    finger->Up();
+  }
+  std::vector<engine::SceneObject*> FlyingBullets() {
+    std::vector<engine::SceneObject*> out;
+    for (BulletCheckCollision* b : world().FindAllActive<BulletCheckCollision>())
+      out.push_back(&b->gameObject());
+    return out;
+  }
+};
+
+TEST_F(ShotTest, HeadShotsDoubleTheDamageCountAndChargeTwice) {
+  Start(3);
+  TapHoldToPlay();
+  GeneralStats* stats = GeneralStats::instance();
+  const float damage = stats->currentgunDamage;
+  ASSERT_GT(damage, 0);
+  EnemyHealth* enemy = PlaceTarget(8, /*head=*/true);
+  ASSERT_NE(enemy, nullptr);
+  enemy->maxHp = enemy->currentHp = 1000;
+  const float charge = stats->specialWeaponCounter;
+
+  OneShot();
+  EXPECT_FLOAT_EQ(enemy->currentHp, 1000 - 2 * damage);
+  EXPECT_EQ(gm->totalHeadShot, 1);
+  EXPECT_FLOAT_EQ(stats->specialWeaponCounter, charge + 2);
+
+  enemy->gameObject().FindChild("Head")->SetActive(false);  // now the body is under the cross-hair
+  StepSeconds(0.2);
+  OneShot();
+  EXPECT_FLOAT_EQ(enemy->currentHp, 1000 - 3 * damage);
+  EXPECT_EQ(gm->totalHeadShot, 1);
+  EXPECT_FLOAT_EQ(stats->specialWeaponCounter, charge + 3);
+
+  stats->isSpecialWeaponReady = true;  // a ready weapon takes no more charge
+  StepSeconds(0.2);
+  OneShot();
+  EXPECT_FLOAT_EQ(stats->specialWeaponCounter, charge + 3);
+  // Each hit showed the marker once: the handler left every bullet it was on.
+  EXPECT_TRUE(player->crossHair_HitEffect->gameObject().ActiveSelf());
+}
+
+TEST_F(ShotTest, ABulletThatHitsNothingIsPutAwayAfterFourSeconds) {
+  Start(3);
+  TapHoldToPlay();
+  player->pitch = -40;  // at the sky
+  OneShot();
+  ASSERT_EQ(FlyingBullets().size(), 1u);
+  StepSeconds(3.8);
+  EXPECT_EQ(FlyingBullets().size(), 1u);
+  StepSeconds(0.3);
+  EXPECT_TRUE(FlyingBullets().empty());
+}
+
+// One Shoot per gun: how many bullets, at what scale and speed (280 × the gun's factor), and the
+// burst's spacing.
+struct GunCase {
+  int id;
+  std::vector<float> speeds;  // sorted
+  std::vector<float> scales;  // sorted; 1 where the gun leaves the bullet's scale alone
+};
+class GunShotTest : public ShotTest, public testing::WithParamInterface<GunCase> {};
+
+TEST_P(GunShotTest, OneShotSendsTheGunsBullets) {
+  const GunCase& c = GetParam();
+  Start(c.id);
+  TapHoldToPlay();
+  player->pitch = -40;
+  finger->Down(Centre());
+  finger->Up();
+  Step(10);  // a burst's last bullet leaves 0.12 s after the first
+  std::vector<float> speeds, scales;
+  for (engine::SceneObject* b : FlyingBullets()) {
+    speeds.push_back(engine::math::Length(b->GetComponent<engine::Rigidbody>()->velocity));
+    scales.push_back(b->transform().LocalScale().x);
+  }
+  std::sort(speeds.begin(), speeds.end());
+  std::sort(scales.begin(), scales.end());
+  ASSERT_EQ(speeds.size(), c.speeds.size()) << "gun " << c.id;
+  for (std::size_t i = 0; i < speeds.size(); ++i) {
+    EXPECT_NEAR(speeds[i], c.speeds[i], 0.01f) << "gun " << c.id;
+    EXPECT_FLOAT_EQ(scales[i], c.scales[i]) << "gun " << c.id;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Guns, GunShotTest,
+                         testing::Values(GunCase{0, {168, 168, 168}, {14, 14, 14}},           // burst
+                                         GunCase{1, {168, 168, 168, 168}, {20, 20, 20, 20}},  // shotgun
+                                         GunCase{2, {280}, {16}},                             // cannon
+                                         GunCase{3, {280}, {1}},                              // gatling
+                                         GunCase{4, {196, 280}, {1, 14}},                     // double
+                                         GunCase{5, {196, 280, 280}, {14, 14, 14}}));         // golden
+
+// The gatling's four muzzles fire in turn from the second; each bullet leaves from the muzzle it
+// was aimed from. The tap on the hold-to-play button already fired the first shot (the finger is
+// read while the panel is up), from the second muzzle.
+TEST_F(ShotTest, TheGatlingCyclesItsMuzzlesFromTheSecond) {
+  Start(3);
+  TapHoldToPlay();
+  engine::SceneObject* gun = &WeaponBase::instance()->gameObject();
+  std::vector<int> used;
+  finger->Down(Centre());
+  for (int shot = 0; shot < 5; ++shot) {
+    if (shot > 0) Step(5);
+    // The newest bullet has not moved yet: it sits on the muzzle it left from.
+    engine::SceneObject* newest = nullptr;
+    for (engine::SceneObject* b : FlyingBullets())
+      if (b->GetComponent<BulletCheckCollision>()->Timer() == 0) newest = b;
+    ASSERT_NE(newest, nullptr);
+    int best = -1;
+    float bestDistance = 1e9f;
+    for (int i = 0; i < 4; ++i) {
+      engine::SceneObject* p = gun->FindChild("Barrel/FirePoint " + std::to_string(i));
+      const float d = engine::math::Distance(p->transform().Position(), newest->transform().Position());
+      if (d < bestDistance) best = i, bestDistance = d;
+    }
+    used.push_back(best);
+  }
+  finger->Up();
+  EXPECT_EQ(used, (std::vector<int>{2, 3, 0, 1, 2}));
+}
+
+// Slow motion lasts half a second of real time; a pause that begins inside it stays a pause.
+TEST_F(ShotTest, SlowMotionEndsAfterHalfARealSecondUnlessPausedMeanwhile) {
+  Start();
+  TapHoldToPlay();
+  TimeScaleMoment* slow = TimeScaleMoment::instance();
+  ASSERT_NE(slow, nullptr);
+  slow->StopTimeBegin(nullptr);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.1f);
+  StepSeconds(0.3);
+  slow->StopTimeBegin(nullptr);  // a second rocket hit 0.3 s later
+  StepSeconds(0.25);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);  // half a second after the first
+  StepSeconds(0.3);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+
+  slow->StopTimeBegin(nullptr);
+  StepSeconds(0.2);
+  engine::Time::SetTimeScale(0);  // the pause button
+  StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0f);
+}
+
+}  // namespace
