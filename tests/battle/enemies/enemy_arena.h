@@ -91,10 +91,14 @@ class EnemyArena : public testing_support::WorldTest {
 
   ProtectedTank& AddProtectedTank(const engine::Vec3& position) {
     engine::SceneObject* tank = world().CreateObject("ProtectedTank");
+    tank->SetActive(false);
     tank->SetTag("PlayerTank");
     tank->transform().SetPosition(position);
     Box(*tank, engine::Vec3(3, 2, 5));
-    return *tank->AddComponent<ProtectedTank>();
+    auto* protectedTank = tank->AddComponent<ProtectedTank>();
+    protectedTank->maxHp = 100;
+    tank->SetActive(true);
+    return *protectedTank;
   }
   BarrierHealth& AddBarrier(const engine::Vec3& position) {
     engine::SceneObject* barrier = world().CreateObject("Barrier");

@@ -131,7 +131,7 @@ TEST_P(ProjectileContacts, Row) {
   EXPECT_EQ(shot->ActiveSelf(), row.staysActive);
   EXPECT_FLOAT_EQ(playerHealth->maxHp - playerHealth->currentHp, row.playerDamage);
   if (tank) EXPECT_FLOAT_EQ(tankHpBefore - tank->currentHp, row.tankDamage);
-  if (barrier) EXPECT_EQ(5 - barrier->hitCounter, row.barrierHits);
+  if (barrier) EXPECT_EQ(5 - barrier->HitsLeft(), row.barrierHits);
   if (row.effect) {
     engine::SceneObject* effect = world().FindObject(row.effect);
     ASSERT_NE(effect, nullptr) << "no " << row.effect << " effect";
@@ -155,19 +155,19 @@ struct SpeedRow {
 class FastShots : public ProjectileContacts {};
 
 TEST_F(FastShots, CannotPassThroughAThinBarrier) {
-  BarrierHealth& barrier = AddBarrier(engine::Vec3(30, 0, 10));
-  int expectedHits = 0;
   for (const SpeedRow& row : {SpeedRow{Shot::Troop, 5000 / 60.0f}, SpeedRow{Shot::Troop, 5800 / 60.0f},
                               SpeedRow{Shot::Drone, 1600 / 60.0f}, SpeedRow{Shot::Shell, 11000 / 60.0f}}) {
     // Started at several offsets, so that steps fall on either side of the barrier.
     for (float offset : {0.0f, 0.7f, 1.3f, 2.9f}) {
+      BarrierHealth& barrier = AddBarrier(engine::Vec3(30, 0, 10));
+      Step();
       engine::SceneObject* shot =
           Fire(row.shot, engine::Vec3(30, 1.5f, -20 - offset), engine::Vec3(0, 0, row.speed));
       StepSeconds((35 + offset) / row.speed);
       EXPECT_FALSE(shot->ActiveSelf()) << "speed " << row.speed << " offset " << offset;
-      EXPECT_EQ(5 - barrier.hitCounter, ++expectedHits) << "speed " << row.speed << " offset " << offset;
-      barrier.hitCounter = 5;
-      expectedHits = 0;
+      EXPECT_EQ(barrier.HitsLeft(), 4) << "speed " << row.speed << " offset " << offset;
+      world().Destroy(&barrier.gameObject());
+      Step();
     }
   }
 }
