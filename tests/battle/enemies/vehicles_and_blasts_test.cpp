@@ -41,8 +41,8 @@ TEST_P(SelfBlast, ReachingThePlayerBlowsUpOnceCountingOneKill) {
   ASSERT_NE(enemy, nullptr);
   int& deaths = CountDeaths(*enemy);
   ASSERT_TRUE(StepUntil([&] { return !enemy->ActiveSelf(); }, 20)) << "never reached the player";
-  StepSeconds(2);
   EXPECT_FLOAT_EQ(playerHealth->currentHp, playerHealth->maxHp - row.damage);
+  StepSeconds(2);
   EXPECT_EQ(Plays(row.blastClip), 1);
   EXPECT_EQ(deaths, 1);
   EXPECT_EQ(Kills(), 1);
