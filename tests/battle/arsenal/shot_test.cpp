@@ -89,6 +89,27 @@ TEST_F(ShotTest, HeadShotsDoubleTheDamageCountAndChargeTwice) {
   EXPECT_TRUE(player->crossHair_HitEffect->gameObject().ActiveSelf());
 }
 
+// Bullets on a fire-rate bonus target count its hits; the fourth destroys it and shortens the
+// shot interval by 15 %.
+TEST_F(ShotTest, FourHitsOnABonusTargetShortenTheShotInterval) {
+  Start(3);
+  TapHoldToPlay();
+  engine::SceneObject* original =
+      world().GetSystem<engine::ContentLibrary>().LoadTemplate("templates/bonus/Bonus_15.json");
+  ASSERT_NE(original, nullptr);
+  engine::SceneObject* bonus =
+      world().Instantiate(*original, engine::Vec3(0, 1.6f, 10), engine::math::Identity());
+  bonus->SetActive(true);
+  GeneralStats* stats = GeneralStats::instance();
+  const float interval = stats->currentGunFireRate;
+  for (int shot = 0; shot < 4; ++shot) {
+    StepSeconds(0.1);
+    OneShot();
+  }
+  Step(2);
+  EXPECT_FLOAT_EQ(stats->currentGunFireRate, interval - interval * 0.15f);
+}
+
 TEST_F(ShotTest, ABulletThatHitsNothingIsPutAwayAfterFourSeconds) {
   Start(3);
   TapHoldToPlay();
