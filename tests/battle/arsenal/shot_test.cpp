@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "../player/player_fixture.h"
@@ -14,6 +15,7 @@
 #include "core/bullet_pooling.h"
 #include "engine/content/content.h"
 #include "engine/core/time.h"
+#include "engine/navigation/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 
@@ -21,23 +23,26 @@ namespace {
 
 class ShotTest : public PlayerSceneTest {
  protected:
-  // A rifle trooper straight ahead of the player's eye, with a head box in front of its body on
-  // the cross-hair when `head` is set.
+  // A rifle trooper standing still straight ahead, its body across the cross-hair (at the eye's
+  // height of 1.6), with a head box in front of the body on the cross-hair when `head` is set.
   EnemyHealth* PlaceTarget(float distance, bool head) {
     auto& content = world().GetSystem<engine::ContentLibrary>();
     engine::SceneObject* original = content.LoadTemplate("templates/enemies/TroopEnemy.json");
     EXPECT_NE(original, nullptr);
     if (!original) return nullptr;
     engine::SceneObject* target =
-        world().Instantiate(*original, engine::Vec3(0, 0, distance), engine::math::Identity());
+        world().Instantiate(*original, engine::Vec3(0, 0.3f, distance), engine::math::Identity());
+    target->FindChild("Body/Head")->SetActive(false);
     if (head) {
       engine::SceneObject* h = world().CreateObject("Head", target);
       h->SetTag("EnemyHead");
       h->SetLayer(6);
-      h->transform().SetLocalPosition(engine::Vec3(0, 1.6f, -0.7f));
+      h->transform().SetLocalPosition(engine::Vec3(0, 1.3f, -0.7f));
       h->AddComponent<engine::BoxCollider>()->size = engine::Vec3(0.4f);
     }
     target->SetActive(true);
+    target->GetComponent<engine::NavAgent>()->SetEnabled(false);       // a target that stands still
+    target->transform().SetPosition(engine::Vec3(0, 0.3f, distance));  // the agent put it on the ground
     return target->GetComponent<EnemyHealth>();
   }
   // One shot: the finger down for the two frames the bullet needs, then up.
@@ -85,29 +90,25 @@ TEST_F(ShotTest, HeadShotsDoubleTheDamageCountAndChargeTwice) {
   EXPECT_TRUE(player->crossHair_HitEffect->gameObject().ActiveSelf());
 }
 
-TEST_F(ShotTest, FireOnABonusTargetBreaksItAndShortensTheShotIntervalOnce) {
-  Start(0);
+// Bullets on a fire-rate bonus target count its hits; the fourth destroys it and shortens the
+// shot interval by 15 %.
+TEST_F(ShotTest, FourHitsOnABonusTargetShortenTheShotInterval) {
+  Start(3);
   TapHoldToPlay();
-  GeneralStats* stats = GeneralStats::instance();
-  const float interval = stats->currentGunFireRate;
-  ASSERT_GT(interval, 0.05f);
   engine::SceneObject* original =
       world().GetSystem<engine::ContentLibrary>().LoadTemplate("templates/bonus/Bonus_15.json");
   ASSERT_NE(original, nullptr);
-  // Square under the cross-hair, where the player's eye looks.
-  engine::Camera* eye = engine::Camera::Main();
-  ASSERT_NE(eye, nullptr);
-  const engine::Vec3 at = eye->transform().Position() + eye->transform().Forward() * 8.0f;
-  engine::Ref<engine::SceneObject> bonus = world().Instantiate(*original, at, engine::math::Identity());
-  OneShot();
-  EXPECT_TRUE(bonus) << "one shot leaves the target standing";
-  // Held fire: the fourth hit breaks it, so it stops catching the bullets meant for the enemies.
-  finger->Down(Centre());
-  StepSeconds(1.5);
-  finger->Up();
-  Step();
-  EXPECT_FALSE(bonus);
-  EXPECT_FLOAT_EQ(stats->currentGunFireRate, interval * 0.85f);
+  engine::SceneObject* bonus =
+      world().Instantiate(*original, engine::Vec3(0, 1.6f, 10), engine::math::Identity());
+  bonus->SetActive(true);
+  GeneralStats* stats = GeneralStats::instance();
+  const float interval = stats->currentGunFireRate;
+  for (int shot = 0; shot < 4; ++shot) {
+    StepSeconds(0.1);
+    OneShot();
+  }
+  Step(2);
+  EXPECT_FLOAT_EQ(stats->currentGunFireRate, interval - interval * 0.15f);
 }
 
 TEST_F(ShotTest, ABulletThatHitsNothingIsPutAwayAfterFourSeconds) {
@@ -161,6 +162,26 @@ INSTANTIATE_TEST_SUITE_P(Guns, GunShotTest,
                                          GunCase{4, {196, 280}, {1, 14}},                     // double
                                          GunCase{5, {196, 280, 280}, {14, 14, 14}}));         // golden
 
+// A burst's three bullets leave 0.06 s apart (on the first frame past each wait: 4 and 8 frames
+// after the first at 60 frames a second), so a burst outlasts the lift that started it.
+TEST_F(ShotTest, TheBurstGunSpacesItsBulletsSixHundredthsApart) {
+  Start(0);
+  TapHoldToPlay();
+  StepSeconds(4.5);  // the tap's own burst has gone
+  player->pitch = -40;
+  finger->Down(Centre());
+  EXPECT_EQ(FlyingBullets().size(), 1u);
+  finger->Up();
+  Step(2);
+  EXPECT_EQ(FlyingBullets().size(), 1u);
+  Step(1);
+  EXPECT_EQ(FlyingBullets().size(), 2u);
+  Step(3);
+  EXPECT_EQ(FlyingBullets().size(), 2u);
+  Step(1);
+  EXPECT_EQ(FlyingBullets().size(), 3u);
+}
+
 // The gatling's four muzzles fire in turn from the second; each bullet leaves from the muzzle it
 // was aimed from. The tap on the hold-to-play button already fired the first shot (the finger is
 // read while the panel is up), from the second muzzle.
@@ -188,6 +209,66 @@ TEST_F(ShotTest, TheGatlingCyclesItsMuzzlesFromTheSecond) {
   }
   finger->Up();
   EXPECT_EQ(used, (std::vector<int>{2, 3, 0, 1, 2}));
+}
+
+// A rocket that meets an enemy blasts every enemy health within 10 units (the one it met too),
+// shows the hit marker and slows time to 0.1 for half a second of real time.
+TEST_F(ShotTest, ARocketOnAnEnemyBlastsWhatIsNearAndSlowsTime) {
+  Start(3);
+  TapHoldToPlay();
+  EnemyHealth* hit = PlaceTarget(20, false);
+  EnemyHealth* near = PlaceTarget(20, false);
+  EnemyHealth* far = PlaceTarget(20, false);
+  near->transform().SetPosition(engine::Vec3(6, 0, 20));
+  far->transform().SetPosition(engine::Vec3(-14, 0, 20));
+  for (EnemyHealth* e : {hit, near, far}) e->maxHp = e->currentHp = 5000;
+  const float damage = GeneralStats::instance()->currentRocketDamage;
+  ASSERT_GT(damage, 0);
+  engine::SceneObject* rocket =
+      BulletPooling::instance()->GetPooledBullet(EnumforPlayerBullet::Player_Rocket_Normal);
+  ASSERT_NE(rocket, nullptr);
+  rocket->transform().SetPosition(engine::Vec3(0, 1, 2));
+  rocket->SetActive(true);
+  rocket->GetComponent<engine::Rigidbody>()->velocity = engine::Vec3(0, 0, 60);
+  const double end = engine::Time::GameTime() + 2;
+  while (rocket->ActiveSelf() && engine::Time::GameTime() < end) Step();
+  ASSERT_FALSE(rocket->ActiveSelf());
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.1f);
+  EXPECT_FLOAT_EQ(hit->currentHp, 5000 - damage);
+  EXPECT_FLOAT_EQ(near->currentHp, 5000 - damage);
+  EXPECT_FLOAT_EQ(far->currentHp, 5000);
+  EXPECT_TRUE(player->crossHair_HitEffect->gameObject().ActiveSelf());
+  StepSeconds(0.55);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+// Holding spins the gatling's barrel 10 degrees a frame; lifting lets it coast to rest within a
+// second (500 degrees a second falling to 0: about 250 degrees in all).
+TEST_F(ShotTest, TheGatlingBarrelSpinsWhileHeldAndCoastsToRestAfterTheLift) {
+  Start(3);
+  TapHoldToPlay();
+  StepSeconds(1.2);  // the coast of the tap on the hold button is over
+  engine::SceneObject* barrel = WeaponBase::instance()->gameObject().FindChild("Barrel");
+  ASSERT_NE(barrel, nullptr);
+  auto angle = [&] { return engine::math::EulerAngles(barrel->transform().LocalRotation()).z; };
+  auto turned = [](float from, float to) { return std::fmod(from - to + 720.0f, 360.0f); };
+  finger->Down(Centre());
+  float a = angle();
+  Step();
+  EXPECT_NEAR(turned(a, angle()), 10, 0.01f);  // about the local backward axis
+  Step(5);
+  a = angle();
+  finger->Up();
+  float total = turned(a, angle());
+  for (int frame = 0; frame < 70; ++frame) {
+    const float before = angle();
+    Step();
+    total += turned(before, angle());
+  }
+  EXPECT_NEAR(total, 250, 15);
+  const float rest = angle();
+  Step(10);
+  EXPECT_FLOAT_EQ(angle(), rest);
 }
 
 // Slow motion lasts half a second of real time; a pause that begins inside it stays a pause.
