@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   engine::World& world = windowed ? windowed->world() : headless->world();
   world.random().Seed(options.seed);
   engine::RegisterContentScenes(world, engine::DefaultContentRoot());
-  if (!options.autopilot.empty()) {
+  if (!options.autopilot.empty() && headless) {
     AutopilotSettings autopilot;
     autopilot.mode = options.autopilot;
     autopilot.missions = options.missions;

@@ -52,11 +52,11 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
                      "are sound, 1 with the list of errors")
           ->expected(0, 1);
   auto* autopilot =
-      app.add_option("--autopilot", options.autopilot,
-                     "Play missions through the autopilot, which acts only by touches at screen "
-                     "points, and print one line per mission (modes: win)")
-          ->check(CLI::IsMember({"win"}))
-          ->excludes(window);
+      app.add_option(
+             "--autopilot", options.autopilot,
+             "Play missions through the autopilot, which acts only by touches at screen "
+             "points, and print one line per mission (modes: win); with --window: watch it play a battle")
+          ->check(CLI::IsMember({"win"}));
   app.add_option("--missions", options.missions, "With --autopilot: missions to play")
       ->check(CLI::Range(1, 1000))
       ->needs(autopilot)

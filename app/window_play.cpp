@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "app/autopilot.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 
 std::unique_ptr<engine::window::WindowRunner> OpenWindow(const Options& options) {
   engine::window::WindowOptions w;
@@ -18,6 +20,15 @@ std::unique_ptr<engine::window::WindowRunner> OpenWindow(const Options& options)
 
 std::uint64_t RunWindow(engine::window::WindowRunner& runner, const Options& options, bool& ok) {
   ok = true;
+  if (!options.autopilot.empty()) {
+    // The autopilot's finger instead of the mouse, straight into battle: watch it play.
+    engine::World& world = runner.world();
+    world.GetSystem<engine::InputSystem>().UseSource<AutopilotInput>(world);
+    if (!world.LoadSceneNow(1)) {
+      ok = false;
+      return 0;
+    }
+  }
   const bool timed = options.secondsGiven || !options.screenshot.empty();
   const std::uint64_t frames = runner.Run(timed ? options.seconds : -1.0);
   if (!options.screenshot.empty()) {

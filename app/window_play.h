@@ -9,5 +9,6 @@
 // The runner with its window open, or null (the reason logged) when no window can be had.
 std::unique_ptr<engine::window::WindowRunner> OpenWindow(const Options& options);
 // Plays until the window is closed or the given seconds pass, then writes the screenshot if one
-// was asked for. Returns the frames run; `ok` is false when the screenshot could not be written.
+// was asked for. With --autopilot the autopilot's finger plays a battle in the window. Returns the frames
+// run; `ok` is false when the screenshot could not be written.
 std::uint64_t RunWindow(engine::window::WindowRunner& runner, const Options& options, bool& ok);

@@ -20,11 +20,12 @@ namespace {
 void BM_AutopilotMissionOnLevel0(benchmark::State& state) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "outpost_bench_autopilot";
-  double gameSeconds = 0, wallSeconds = 0, busiest = 0;
+  double gameSeconds = 0, wallSeconds = 0, busiest = 0, busiestInPlay = 0, firstFrame = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::filesystem::remove_all(folder);
-    engine::DataFolder::SetPath(folder.string() + "/");
+    // The save file's name is appended to the folder's path without a separator.
+    std::filesystem::remove(folder.string() + "saveAndLoad.Json");
+    engine::DataFolder::SetPath(folder.string());
     SaveAndLoad::ResetRunState();
     GunContainerDDOL::ResetRunState();
     SpecialWeaponDDOL::ResetRunState();
@@ -42,19 +43,28 @@ void BM_AutopilotMissionOnLevel0(benchmark::State& state) {
       for (int frame = 0; frame < 60 * 60 * 15 && !input.MissionEnded(); ++frame) {
         const auto t0 = std::chrono::steady_clock::now();
         runner.RunFrames(1);
-        busiest =
-            std::max(busiest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        const double cpu = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        busiest = std::max(busiest, cpu);
+        // The first frame fills the pools (their start steps): set-up rather than play.
+        if (frame == 0)
+          firstFrame = std::max(firstFrame, cpu);
+        else
+          busiestInPlay = std::max(busiestInPlay, cpu);
       }
       wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
       gameSeconds += world.time().time - gameStart;
       state.PauseTiming();
-      if (!input.MissionEnded()) state.SkipWithError("the mission did not end");
+      if (!input.MissionEnded())
+        state.SkipWithError(("the mission did not end: waiting for " + input.Waiting()).c_str());
       world.Quit();
     }
+    if (state.error_occurred()) break;
     state.ResumeTiming();
   }
   state.counters["game_s_per_wall_s"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
   state.counters["busiest_frame_ms"] = busiest * 1000;
+  state.counters["first_frame_ms"] = firstFrame * 1000;
+  state.counters["busiest_play_frame_ms"] = busiestInPlay * 1000;
   state.counters["game_s_per_mission"] = gameSeconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AutopilotMissionOnLevel0)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -5,11 +5,12 @@
 #include <string_view>
 
 #include "battle/arsenal/general_stats.h"
-#include "battle/arsenal/shot_feedback.h"
 #include "battle/arsenal/time_scale_moment.h"
+#include "battle/enemies/bonus.h"
 #include "battle/enemies/enemy_health.h"
 #include "battle/mission/game_manager.h"
 #include "battle/player/player_controller.h"
+#include "core/pooled_spawn.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -53,8 +54,9 @@ float GunDamage(const engine::Ref<GeneralStats>& stats) {
   return stats ? stats->currentgunDamage : 0.0f;
 }
 
+// The bonus counts its own hits (and adds its own charge).
 void HitBonus(engine::SceneObject& bonus) {
-  (void)bonus;  // the fire-rate bonus target's own hit rule joins here with the bonus targets
+  if (auto* b = bonus.GetComponent<Bonus>()) b->Hit();
 }
 
 }  // namespace
@@ -110,37 +112,37 @@ void BulletCheckCollision::OnHit(const engine::RaycastHit& hit) {
     onEnemyHitByBullet.Raise(this);
     Damage(other.GetComponent<EnemyHealth>(), GunDamage(generalStats));
     SetActiveBullet();
-    shot_feedback::Effect(EnumforPooling::EnemyHit, hit.point, 0.2f);
-    shot_feedback::Sound(machineGunHitEnemy_SFX, transform().Position(), 0.4f, random.Range(0.9f, 1.2f));
+    SpawnPooledEffect(EnumforPooling::EnemyHit, hit.point, {}, 0.2f);
+    PlayPooledSound(machineGunHitEnemy_SFX, transform().Position(), 0.4f, random.Range(0.9f, 1.2f));
     AddCharge(1);
   } else if (bullet && OneOf(tag, kBonusTags)) {
     HitBonus(other);
     SetActiveBullet();
-    shot_feedback::Effect(EnumforPooling::BonusHit, hit.point, 5.0f);
-    shot_feedback::Sound(bonusHit_SFX, transform().Position(), 0.8f);
+    SpawnPooledEffect(EnumforPooling::BonusHit, hit.point, {}, 5.0f);
+    PlayPooledSound(bonusHit_SFX, transform().Position(), 0.8f);
   } else if (bullet && OneOf(tag, kHeavyTags)) {
     onEnemyHitByBullet.Raise(this);
     Damage(other.GetComponent<EnemyHealth>(), GunDamage(generalStats));
     SetActiveBullet();
-    shot_feedback::Effect(EnumforPooling::HeavyEnemyHit, hit.point, 2.0f);
-    shot_feedback::Sound(machineGunHitHeavyEnemy_SFX, PlayerPosition(), 0.45f, random.Range(0.8f, 1.3f));
+    SpawnPooledEffect(EnumforPooling::HeavyEnemyHit, hit.point, {}, 2.0f);
+    PlayPooledSound(machineGunHitHeavyEnemy_SFX, PlayerPosition(), 0.45f, random.Range(0.8f, 1.3f));
     AddCharge(1);
   } else if (rocket && OneOf(tag, kRocketTargetTags)) {
     onEnemyHitByBullet.Raise(this);
     onEnemyHit.Raise(this);
     RocketExplode();
     SetActiveBullet();
-    shot_feedback::Effect(EnumforPooling::RocketExplode, other.transform().Position(), 2.5f);
-    shot_feedback::Sound(rocketHit_SFX, PlayerPosition(), 0.7f);
-    shot_feedback::Sound(enemyScream_SFX, PlayerPosition(), 0.5f);
+    SpawnPooledEffect(EnumforPooling::RocketExplode, other.transform().Position(), {}, 2.5f);
+    PlayPooledSound(rocketHit_SFX, PlayerPosition(), 0.7f);
+    PlayPooledSound(enemyScream_SFX, PlayerPosition(), 0.5f);
   } else if (bullet && tag == "Ground") {
     SetActiveBullet();
-    shot_feedback::Effect(EnumforPooling::EnvironmentHit, hit.point, std::nullopt);
+    SpawnPooledEffect(EnumforPooling::EnvironmentHit, hit.point, {}, {});
   } else if (rocket && tag == "Ground") {
     RocketExplode();
     SetActiveBullet();
-    shot_feedback::Sound(rocketHit_SFX, PlayerPosition(), 0.7f);
-    shot_feedback::Effect(EnumforPooling::RocketExplode, transform().Position(), 4.0f);
+    PlayPooledSound(rocketHit_SFX, PlayerPosition(), 0.7f);
+    SpawnPooledEffect(EnumforPooling::RocketExplode, transform().Position(), {}, 4.0f);
   } else if (bullet && tag == "EnemyHead") {
     onEnemyHitByBullet.Raise(this);
     if (GameManager* game = GameManager::instance()) game->totalHeadShot += 1;
@@ -148,8 +150,8 @@ void BulletCheckCollision::OnHit(const engine::RaycastHit& hit) {
     engine::Ref<EnemyHealth> healthRef = health;  // the hit may end that enemy's life
     Damage(health, 2 * GunDamage(generalStats));
     SetActiveBullet();
-    shot_feedback::Effect(EnumforPooling::EnemyHit, hit.point, 0.2f);
-    shot_feedback::Sound(headShot_SFX, transform().Position(), 0.2f);
+    SpawnPooledEffect(EnumforPooling::EnemyHit, hit.point, {}, 0.2f);
+    PlayPooledSound(headShot_SFX, transform().Position(), 0.2f);
     AddCharge(2);
     if (healthRef && healthRef->currentHp <= 0) {
       engine::Transform* where = hit.transform();
@@ -166,8 +168,8 @@ void BulletCheckCollision::OnHit(const engine::RaycastHit& hit) {
       Damage(trooper->GetComponent<EnemyHealth>(), 30);
     }
     SetActiveBullet();
-    shot_feedback::Effect(EnumforPooling::EnemyHit, hit.point, 0.2f);
-    shot_feedback::Sound(headShot_SFX, transform().Position(), 0.2f);
+    SpawnPooledEffect(EnumforPooling::EnemyHit, hit.point, {}, 0.2f);
+    PlayPooledSound(headShot_SFX, transform().Position(), 0.2f);
     AddCharge(2);
   }
 }
@@ -210,28 +212,28 @@ void RifleManBulletCheck::OnHit(const engine::RaycastHit& hit) {
   if (OneOf(tag, kRifleBodyTags)) {
     Damage(other.GetComponent<EnemyHealth>(), GunDamage(generalStats));
     SetActiveBullet();
-    shot_feedback::Effect(EnumforPooling::EnemyHit, hit.point, 0.2f);
-    shot_feedback::Sound(machineGunHitEnemy_SFX, transform().Position(), 1.0f);
+    SpawnPooledEffect(EnumforPooling::EnemyHit, hit.point, {}, 0.2f);
+    PlayPooledSound(machineGunHitEnemy_SFX, transform().Position(), 1.0f);
   } else if (OneOf(tag, kBonusTags)) {
     HitBonus(other);
     SetActiveBullet();
-    shot_feedback::Effect(EnumforPooling::BonusHit, hit.point, std::nullopt);
-    shot_feedback::Sound(bonusHit_SFX, transform().Position(), std::nullopt);
+    SpawnPooledEffect(EnumforPooling::BonusHit, hit.point, {}, {});
+    PlayPooledSound(bonusHit_SFX, transform().Position(), std::nullopt);
   } else if (OneOf(tag, kHeavyTags)) {
     Damage(other.GetComponent<EnemyHealth>(), GunDamage(generalStats));
     SetActiveBullet();
-    shot_feedback::Effect(EnumforPooling::HeavyEnemyHit, hit.point, 2.0f);
+    SpawnPooledEffect(EnumforPooling::HeavyEnemyHit, hit.point, {}, 2.0f);
     PlayerController* player = PlayerController::instance();
-    shot_feedback::Sound(machineGunHitHeavyEnemy_SFX,
-                         player ? player->transform().Position() : transform().Position(), 0.3f);
+    PlayPooledSound(machineGunHitHeavyEnemy_SFX,
+                    player ? player->transform().Position() : transform().Position(), 0.3f);
   } else if (tag == "Ground") {
     SetActiveBullet();
-    shot_feedback::Effect(EnumforPooling::EnvironmentHit, hit.point, std::nullopt);
+    SpawnPooledEffect(EnumforPooling::EnvironmentHit, hit.point, {}, {});
   } else if (tag == "EnemyHead") {
     Damage(other.GetComponentInParent<EnemyHealth>(), 2 * GunDamage(generalStats));
     SetActiveBullet();
-    shot_feedback::Effect(EnumforPooling::EnemyHit, hit.point, 0.2f);
-    shot_feedback::Sound(headShot_SFX, transform().Position(), 0.5f);
+    SpawnPooledEffect(EnumforPooling::EnemyHit, hit.point, {}, 0.2f);
+    PlayPooledSound(headShot_SFX, transform().Position(), 0.5f);
     if (generalStats && !generalStats->isSpecialWeaponReady) generalStats->specialWeaponCounter += 1;
   }
 }

@@ -1,9 +1,9 @@
 #include "battle/arsenal/weapon_base.h"
 
 #include "battle/arsenal/general_stats.h"
-#include "battle/arsenal/shot_feedback.h"
 #include "core/bullet_pooling.h"
 #include "core/keyed_pools.h"
+#include "core/pooled_spawn.h"
 #include "engine/camera/camera.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -50,7 +50,7 @@ void WeaponBase::FireBullet(const engine::SceneObject* firePoint, const engine::
 void WeaponBase::FireSound(const engine::AssetRef<engine::AudioClip>& clip, const engine::SceneObject* at,
                            std::optional<float> pitch) const {
   if (!at) return;
-  shot_feedback::Sound(clip, at->transform().Position(), 0.15f, pitch);
+  PlayPooledSound(clip, at->transform().Position(), 0.15f, pitch);
 }
 
 void WeaponBase::EjectCasing(const engine::SceneObject* point) {

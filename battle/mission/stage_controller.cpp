@@ -46,6 +46,8 @@ void StageController::StartWave() {
 }
 
 void StageController::EndWave() {
+  // A straggler of a stage that has been switched off must not start its next wave.
+  if (!gameObject().ActiveInHierarchy()) return;
   if (currentWave < maxWave - 1) {
     currentWave += 1;
     StartWave();

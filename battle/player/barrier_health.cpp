@@ -1,6 +1,6 @@
 #include "battle/player/barrier_health.h"
 
-#include "battle/arsenal/shot_feedback.h"
+#include "core/pooled_spawn.h"
 #include "engine/core/reflect.h"
 
 OUTPOST_REGISTER_COMPONENT(BarrierHealth);
@@ -13,12 +13,12 @@ void BarrierHealth::TakeDamage() {
   hitCounter -= 1;
   UpdateHealthBar(maxHP, 0);
   const engine::Vec3 at = transform().Position();
-  shot_feedback::Effect(EnumforPooling::HeavyEnemyHit, at, 0.5f);
-  shot_feedback::Sound(barrier_Hit_SFX, at, 0.2f);
+  SpawnPooledEffect(EnumforPooling::HeavyEnemyHit, at, {}, 0.5f);
+  PlayPooledSound(barrier_Hit_SFX, at, 0.2f);
   if (hitCounter > 0) return;
   if (slider) slider->SetEnabled(false);
-  shot_feedback::Sound(barrier_Destroy_SFX, at, 0.2f);
-  shot_feedback::Effect(EnumforPooling::EnemyDestroy, at, 0.6f);
+  PlayPooledSound(barrier_Destroy_SFX, at, 0.2f);
+  SpawnPooledEffect(EnumforPooling::EnemyDestroy, at, {}, 0.6f);
   gameObject().SetActive(false);
 }
 

@@ -199,7 +199,7 @@ Mesh MakeSphere(int rings, int segments) {
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s < segments; ++s) {
       const unsigned a = unsigned(r * (segments + 1) + s), b = a + unsigned(segments + 1);
-      idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
+      idx.insert(idx.end(), {a, a + 1, b, a + 1, b + 1, b});
     }
   return Upload(v, idx);
 }
@@ -423,9 +423,11 @@ Color SceneRenderer::ColorOf(const SceneObject& object) {
     }
   }
   for (const SceneObject* o = &object; o; o = o->Parent()) {
-    if (MatchKind(o->Tag(), c) || MatchKind(o->Name(), c)) return c;
+    if (MatchKind(o->Name(), c)) return c;
     for (const auto& comp : o->Components())
       if (MatchKind(comp->TypeName(), c)) return c;
+    // Tags come last: things the enemies shoot at share the player's tag.
+    if (MatchKind(o->Tag(), c)) return c;
   }
   // Unnamed things: level geometry stands still, anything with a body moves.
   const bool moving = object.GetComponentInParent<Rigidbody>() != nullptr;
@@ -473,7 +475,11 @@ void SceneRenderer::DrawWorld(World& world, const Viewport&) {
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glDisable(GL_CULL_FACE);
+  // Back faces are culled, as the phone does: from inside a shape (the player's own body around
+  // the camera) nothing of it shows.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   glUseProgram(g.shapeProgram);
   glUniformMatrix4fv(g.uViewProjection, 1, GL_FALSE, &g.viewProjection[0][0]);
@@ -539,11 +545,29 @@ void SceneRenderer::DrawWorld(World& world, const Viewport&) {
         drawCollider(*c, model, CachedColor(o));
       }
     } else if (dynamic_cast<const Renderer*>(comp)) {
-      // A renderer with no shape of its own shows as a box of the object's size.
-      if (!hasCollider) {
+      // A mesh part of an object whose colliders give its shape is drawn by those; a renderer with
+      // no collider about it shows as a box of its object's size.
+      if (!hasCollider && !(o.Parent() && o.Parent()->GetComponentInParent<Collider>())) {
         g.Shape(Gl::kCube, model, CachedColor(o));
         ++stats_.shapes;
       }
+    } else if (auto* bar = dynamic_cast<const Slider*>(comp)) {
+      // A slider out in the world (an enemy's health bar) faces the camera: dark track, green fill.
+      const Vec3 at = o.transform().Position();
+      const Vec3 toward = math::Normalized(eye - at) * 0.02f;
+      const float width = 1.0f, height = 0.12f, fill = bar->NormalizedValue();
+      auto quad = [&](Vec3 centre, float w, const Color& c) {
+        Mat4 m(1.0f);
+        m[0] = Vec4(g.cameraRight * w, 0);
+        m[1] = Vec4(g.cameraUp * height, 0);
+        m[2] = Vec4(math::Cross(g.cameraRight, g.cameraUp) * 0.001f, 0);
+        m[3] = Vec4(centre, 1);
+        g.Shape(Gl::kCube, m, c, false);
+      };
+      quad(at, width, {0.12f, 0.12f, 0.12f, 1});
+      if (fill > 0)
+        quad(at + toward + g.cameraRight * (width * (fill - 1) / 2), width * fill, {0.2f, 0.85f, 0.3f, 1});
+      ++stats_.widgets;
     } else if (auto* p = dynamic_cast<const ParticleSystem*>(comp)) {
       if (p->IsPlaying()) particles.push_back(p);
     } else if (auto* t = dynamic_cast<const TrailRenderer*>(comp)) {
@@ -658,9 +682,18 @@ void SceneRenderer::DrawCanvas(World& world, const Viewport&) {
         }
       }
       c.a *= Alpha(o);
-      // Bars fill from the left.
-      const float fill = image->FillAmount();
-      g.Solid(r.min, {r.min.x + (r.max.x - r.min.x) * fill, r.max.y}, c);
+      if (Contains(image->sprite, "cross")) {
+        // A cross-hair: two thin bars, so the aim point stays visible.
+        const Vec2 mid = (r.min + r.max) * 0.5f, half = (r.max - r.min) * 0.5f;
+        const float t = std::max(2.0f, std::min(half.x, half.y) * 0.12f);
+        g.Solid({r.min.x, mid.y - t}, {r.max.x, mid.y + t}, c);
+        g.Solid({mid.x - t, r.min.y}, {mid.x + t, mid.y - t}, c);
+        g.Solid({mid.x - t, mid.y + t}, {mid.x + t, r.max.y}, c);
+      } else {
+        // Bars fill from the left.
+        const float fill = image->FillAmount();
+        g.Solid(r.min, {r.min.x + (r.max.x - r.min.x) * fill, r.max.y}, c);
+      }
       ++stats_.widgets;
     } else if (auto* text = dynamic_cast<const Text*>(comp)) {
       if (text->text.empty() || !g.font.Loaded()) return false;
@@ -708,6 +741,8 @@ void SceneRenderer::DrawCanvas(World& world, const Viewport&) {
     return false;
   });
   if (g.canvas.empty()) return;
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(g.canvasProgram);

@@ -1,11 +1,10 @@
 // The game's own scenes in the window, drawn off screen, checked for what a person would see.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <initializer_list>
 #include <string>
 
+#include "app/autopilot.h"
+#include "battle/enemies/enemy_health.h"
 #include "core/ddol_containers.h"
 #include "core/save_and_load.h"
 #include "engine/camera/camera.h"
@@ -13,34 +12,25 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/device/device.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/window/window_runner.h"
 #include "scratch_data_folder.h"
+#include "window_shots.h"
 
 using namespace engine;
 using engine::window::Pixels;
+using engine::window::Window;
 using engine::window::WindowRunner;
+using testing_support::Describe;
+using testing_support::NearColor;
 
 namespace {
 
-// As in the engine's window tests: the software driver stays loaded so the leak check sees ours.
-const bool kDriversHeld = [] {
-  for (const char* lib : {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-    dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
-  return true;
-}();
-
-bool Near(const Color& a, const Color& b, float tolerance = 0.04f) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-         std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string Describe(const Color& c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
 engine::window::WindowOptions Offscreen() {
+  testing_support::HoldSoftwareGlDriver();
   engine::window::WindowOptions o;
   o.width = 960;
   o.height = 540;
@@ -120,8 +110,9 @@ TEST_F(WindowScreensTest, MapAfterTheOverlayShowsItsBarsAndButtonsWhereTheLayout
        {"TopBar", "BottomBar", "PlayButton", "PlayTab", "ArmoryTab", "ShopTab", "SettingsButton"}) {
     Image* image = Widget(name);
     ASSERT_NE(image, nullptr) << name;
-    EXPECT_TRUE(Near(Corner(shot, name), image->color)) << name << ": saw " << Describe(Corner(shot, name))
-                                                        << ", the layout gives " << Describe(image->color);
+    EXPECT_TRUE(NearColor(Corner(shot, name), image->color))
+        << name << ": saw " << Describe(Corner(shot, name)) << ", the layout gives "
+        << Describe(image->color);
   }
   EXPECT_GT(LightPixels(shot, "PlayButtonLabel"), 0.05f) << "no PLAY written on the button";
 }
@@ -142,6 +133,76 @@ TEST_F(WindowScreensTest, ClickingPlayOnTheMapBringsUpTheHoldToPlayPanel) {
   EXPECT_LT(under.r + under.g + under.b, 3 * (1 - panel.a) + 0.05f) << Describe(under);
   EXPECT_GT(under.r + under.g + under.b, 0.2f) << "the panel is opaque: " << Describe(under);
   EXPECT_GT(LightPixels(shot, "HoldToPlay_Tutorial_Text"), 0.05f) << "no HOLD TO PLAY written";
+}
+
+// In battle, after the hold: the player's body, the gun and the camera turn with the finger.
+float PlayerYaw(World& world) {
+  SceneObject* player = world.FindObject("Player");
+  return player ? player->transform().LocalEulerAngles().y : 0.0f;
+}
+
+TEST_F(WindowScreensTest, AMouseDragTurnsTheGunAsATouchDragDoes) {
+  ASSERT_TRUE(runner.world().LoadSceneNow(1));
+  runner.Run(0.5);
+  ASSERT_NE(Widget("HoldToPlay_Button"), nullptr);
+  Window& w = runner.window();
+  const Vec2 start = w.ToWindow((Rect("HoldToPlay_Button").min + Rect("HoldToPlay_Button").max) * 0.5f);
+  w.InjectMouseButton(0, true, start);
+  runner.Run(1);  // the hold starts the battle; the finger stays down
+  const float before = PlayerYaw(runner.world());
+  for (int i = 1; i <= 10; ++i) {
+    w.InjectMouseMotion(start + Vec2(10.0f * i, 0));  // 100 window pixels: 200 of the screen's
+    runner.Frame();
+  }
+  w.InjectMouseButton(0, false, start + Vec2(100, 0));
+  runner.Run(0.2);
+  const float byMouse = engine::math::DeltaAngle(before, PlayerYaw(runner.world()));
+  EXPECT_GT(byMouse, 1.0f) << "dragging right turns right";
+
+  // The same drag as touches straight from a script, in the screen's pixels.
+  auto& script = runner.world().GetSystem<InputSystem>().UseSource<ScriptedInput>();
+  const Vec2 from = w.ToScreen(start);
+  script.Drag(0, from, from + Vec2(200, 0), 10);
+  const float again = PlayerYaw(runner.world());
+  runner.Run(0.5);
+  EXPECT_NEAR(engine::math::DeltaAngle(again, PlayerYaw(runner.world())), byMouse, 0.01f);
+}
+
+TEST_F(WindowScreensTest, MidBattleTheAutopilotsEnemiesShowInEnemyRed) {
+  runner.world().GetSystem<InputSystem>().UseSource<AutopilotInput>(runner.world());
+  ASSERT_TRUE(runner.world().LoadSceneNow(1));
+  runner.Run(4);
+  const Pixels shot = runner.Capture();
+  Camera* camera = Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  // Each live enemy in view: how much of the screen rectangle its body projects to is enemy red.
+  int inView = 0, seenRed = 0;
+  for (EnemyHealth* enemy : runner.world().FindAllActive<EnemyHealth>()) {
+    auto* box = enemy->gameObject().GetComponent<BoxCollider>();
+    if (enemy->currentHp <= 0 || !box) continue;
+    const Mat4 m = enemy->transform().LocalToWorld();
+    ScreenRect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    bool inFront = true;
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 corner =
+          box->center + box->size * Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+      const Vec3 p = camera->WorldToScreenPoint(Vec3(m * Vec4(corner, 1)));
+      inFront = inFront && p.z > 0;
+      r.min = glm::min(r.min, Vec2(p));
+      r.max = glm::max(r.max, Vec2(p));
+    }
+    if (!inFront || r.max.x < 0 || r.min.x > 1920 || r.max.y < 0 || r.min.y > 1080) continue;
+    ++inView;
+    int red = 0, total = 0;
+    for (float x = r.min.x; x <= r.max.x; x += 1)
+      for (float y = r.min.y; y <= r.max.y; y += 1, ++total) {
+        const Color c = At(shot, {x, y});
+        if (c.r > 0.3f && c.r > 1.8f * c.g && c.r > 1.8f * c.b) ++red;
+      }
+    if (red * 5 >= total) ++seenRed;
+  }
+  ASSERT_GT(inView, 0) << "no live enemy in view four seconds into the battle";
+  EXPECT_GT(seenRed, 0) << inView << " live enemies in view, none of them drawn red where they stand";
 }
 
 }  // namespace

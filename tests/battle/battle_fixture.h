@@ -25,7 +25,7 @@
 class BattleTest : public FoundationTest {
  public:
   struct Kind {
-    enum Type { Troop, Drone, Shield, Parachute, Plane } type;
+    enum Type { Troop, Drone, Shield, Parachute, Plane, Bomb } type;
     int count;
     engine::Vec3 at{0, 0, 20};
   };
@@ -99,6 +99,9 @@ class BattleTest : public FoundationTest {
             case Kind::Plane:
               kind = kindObject->AddComponent<PlaneWave>();
               break;
+            case Kind::Bomb:
+              kind = kindObject->AddComponent<BombWave>();
+              break;
           }
           kind->enemyCount = k.count;
           kind->spawnPosUnique = k.at;
@@ -129,14 +132,16 @@ class BattleTest : public FoundationTest {
     player = w.CreateObject("Player")->AddComponent<PlayerController>();
 
     auto* enemies = w.CreateObject("EnemyPool")->AddComponent<EnemyPool>();
-    auto addKind = [&](EnumForEnemyType::ObjectList kind, const std::string& tag) {
+    auto addKind = [&](EnumForEnemyType::ObjectList kind, const std::string& tag, int amount = 5) {
       engine::SceneObject* tpl = MakeTarget(w, w.CreateTemplate(tag), tag);
-      enemies->enemyInfos.push_back({kind, tpl, 5});
+      enemies->enemyInfos.push_back({kind, tpl, amount});
     };
     addKind(EnumForEnemyType::TroopEnemy, "TroopEnemy");
     addKind(EnumForEnemyType::DroneEnemy, "DroneEnemy");
     addKind(EnumForEnemyType::ParachuteTroop, "TroopEnemy");
     addKind(EnumForEnemyType::PlaneEnemy, "DroneEnemy");
+    // One bomb runner: the next wave's runner is the same object as the last one.
+    addKind(EnumForEnemyType::BombEnemy, "BombEnemy", 1);
     // No shield troopers: a wave of them gets nothing from the pool.
 
     auto* effects = w.CreateObject("EffectPool")->AddComponent<EffectPool>();

@@ -14,6 +14,7 @@
 #include "core/bullet_pooling.h"
 #include "engine/content/content.h"
 #include "engine/core/time.h"
+#include "engine/navigation/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 
@@ -21,23 +22,26 @@ namespace {
 
 class ShotTest : public PlayerSceneTest {
  protected:
-  // A rifle trooper straight ahead of the player's eye, with a head box in front of its body on
-  // the cross-hair when `head` is set.
+  // A rifle trooper standing still straight ahead, its body across the cross-hair (at the eye's
+  // height of 1.6), with a head box in front of the body on the cross-hair when `head` is set.
   EnemyHealth* PlaceTarget(float distance, bool head) {
     auto& content = world().GetSystem<engine::ContentLibrary>();
     engine::SceneObject* original = content.LoadTemplate("templates/enemies/TroopEnemy.json");
     EXPECT_NE(original, nullptr);
     if (!original) return nullptr;
     engine::SceneObject* target =
-        world().Instantiate(*original, engine::Vec3(0, 0, distance), engine::math::Identity());
+        world().Instantiate(*original, engine::Vec3(0, 0.3f, distance), engine::math::Identity());
+    target->FindChild("Body/Head")->SetActive(false);
     if (head) {
       engine::SceneObject* h = world().CreateObject("Head", target);
       h->SetTag("EnemyHead");
       h->SetLayer(6);
-      h->transform().SetLocalPosition(engine::Vec3(0, 1.6f, -0.7f));
+      h->transform().SetLocalPosition(engine::Vec3(0, 1.3f, -0.7f));
       h->AddComponent<engine::BoxCollider>()->size = engine::Vec3(0.4f);
     }
     target->SetActive(true);
+    target->GetComponent<engine::NavAgent>()->SetEnabled(false);       // a target that stands still
+    target->transform().SetPosition(engine::Vec3(0, 0.3f, distance));  // the agent put it on the ground
     return target->GetComponent<EnemyHealth>();
   }
   // One shot: the finger down for the two frames the bullet needs, then up.
@@ -86,6 +90,27 @@ TEST_F(ShotTest, HeadShotsDoubleTheDamageCountAndChargeTwice) {
   Step();
   // Each hit showed the marker once: the handler left every bullet it was on.
   EXPECT_TRUE(player->crossHair_HitEffect->gameObject().ActiveSelf());
+}
+
+// Bullets on a fire-rate bonus target count its hits; the fourth destroys it and shortens the
+// shot interval by 15 %.
+TEST_F(ShotTest, FourHitsOnABonusTargetShortenTheShotInterval) {
+  Start(3);
+  TapHoldToPlay();
+  engine::SceneObject* original =
+      world().GetSystem<engine::ContentLibrary>().LoadTemplate("templates/bonus/Bonus_15.json");
+  ASSERT_NE(original, nullptr);
+  engine::SceneObject* bonus =
+      world().Instantiate(*original, engine::Vec3(0, 1.6f, 10), engine::math::Identity());
+  bonus->SetActive(true);
+  GeneralStats* stats = GeneralStats::instance();
+  const float interval = stats->currentGunFireRate;
+  for (int shot = 0; shot < 4; ++shot) {
+    StepSeconds(0.1);
+    OneShot();
+  }
+  Step(2);
+  EXPECT_FLOAT_EQ(stats->currentGunFireRate, interval - interval * 0.15f);
 }
 
 TEST_F(ShotTest, ABulletThatHitsNothingIsPutAwayAfterFourSeconds) {
@@ -166,6 +191,37 @@ TEST_F(ShotTest, TheGatlingCyclesItsMuzzlesFromTheSecond) {
   }
   finger->Up();
   EXPECT_EQ(used, (std::vector<int>{2, 3, 0, 1, 2}));
+}
+
+// A rocket that meets an enemy blasts every enemy health within 10 units (the one it met too),
+// shows the hit marker and slows time to 0.1 for half a second of real time.
+TEST_F(ShotTest, ARocketOnAnEnemyBlastsWhatIsNearAndSlowsTime) {
+  Start(3);
+  TapHoldToPlay();
+  EnemyHealth* hit = PlaceTarget(20, false);
+  EnemyHealth* near = PlaceTarget(20, false);
+  EnemyHealth* far = PlaceTarget(20, false);
+  near->transform().SetPosition(engine::Vec3(6, 0, 20));
+  far->transform().SetPosition(engine::Vec3(-14, 0, 20));
+  for (EnemyHealth* e : {hit, near, far}) e->maxHp = e->currentHp = 5000;
+  const float damage = GeneralStats::instance()->currentRocketDamage;
+  ASSERT_GT(damage, 0);
+  engine::SceneObject* rocket =
+      BulletPooling::instance()->GetPooledBullet(EnumforPlayerBullet::Player_Rocket_Normal);
+  ASSERT_NE(rocket, nullptr);
+  rocket->transform().SetPosition(engine::Vec3(0, 1, 2));
+  rocket->SetActive(true);
+  rocket->GetComponent<engine::Rigidbody>()->velocity = engine::Vec3(0, 0, 60);
+  const double end = engine::Time::GameTime() + 2;
+  while (rocket->ActiveSelf() && engine::Time::GameTime() < end) Step();
+  ASSERT_FALSE(rocket->ActiveSelf());
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.1f);
+  EXPECT_FLOAT_EQ(hit->currentHp, 5000 - damage);
+  EXPECT_FLOAT_EQ(near->currentHp, 5000 - damage);
+  EXPECT_FLOAT_EQ(far->currentHp, 5000);
+  EXPECT_TRUE(player->crossHair_HitEffect->gameObject().ActiveSelf());
+  StepSeconds(0.55);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
 // Slow motion lasts half a second of real time; a pause that begins inside it stays a pause.

@@ -7,6 +7,7 @@
 
 #include "../battle_fixture.h"
 #include "battle/enemies/enemy_base.h"
+#include "battle/enemies/health_bar_look_at_camera.h"
 #include "battle/player/screen_shaker.h"
 #include "engine/core/time.h"
 
@@ -172,6 +173,19 @@ TEST_F(EnemyHealthTest, TheEnemyBaseReadsTheMissionOnceAndReArmsInGameTime) {
   EXPECT_FALSE(kind->CanAttack());
   StepSeconds(0.1);
   EXPECT_TRUE(kind->CanAttack());
+}
+
+TEST_F(EnemyHealthTest, TheHealthBarTurnsTowardsThePlayerEachFrame) {
+  engine::SceneObject* enemy = MakeTarget(world(), nullptr, "TroopEnemy");
+  engine::SceneObject* bar = &enemy->GetComponent<EnemyHealth>()->slider->gameObject();
+  bar->AddComponent<HealthBarLookAtCamera>();
+  bar->transform().SetPosition(engine::Vec3(5, 2, 20));
+  for (engine::Vec3 at : {engine::Vec3(0, 0, 0), engine::Vec3(30, 2, 20)}) {
+    player->transform().SetPosition(at);
+    Step();
+    const engine::Vec3 toPlayer = glm::normalize(at - bar->transform().Position());
+    EXPECT_NEAR(glm::dot(bar->transform().Forward(), toPlayer), 1.0f, 1e-5);
+  }
 }
 
 }  // namespace

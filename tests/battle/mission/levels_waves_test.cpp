@@ -57,6 +57,25 @@ TEST_F(LevelsWavesTest, AWaveEndsWhenTheLastEnemyOfAllItsKindsDies) {
   EXPECT_TRUE(level->stageInLevel[0]->GetComponent<StageController>()->waveInStage[0]->ActiveSelf());
 }
 
+// A bomb runner leaves play before it reports its death, so the wave it ends can hand the same
+// pooled object to the next wave inside that report: the new life must keep its bar and count.
+TEST_F(LevelsWavesTest, TheNextWaveReissuesTheSameRunnerInsideItsDeath) {
+  LevelController* level = MakeLevel({{{{{Kind::Bomb, 1}}, {{Kind::Bomb, 1}}}}});
+  level->gameObject().SetActive(true);
+  StepSeconds(0.6);
+  std::vector<EnemyHealth*> first = Live();
+  ASSERT_EQ(first.size(), 1u);
+  first[0]->TakeDamage(1000);
+  std::vector<EnemyHealth*> second = Live();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0], first[0]) << "the pool's only runner";
+  EXPECT_TRUE(second[0]->gameObject().ActiveSelf());
+  EXPECT_FLOAT_EQ(second[0]->currentHp, second[0]->maxHp);
+  EXPECT_TRUE(second[0]->slider->gameObject().ActiveSelf()) << "the old death hid the new life's bar";
+  EXPECT_TRUE(second[0]->OnEnemyDead.Has(second[0]->gameObject().GetComponentInParent<WaveController>(),
+                                         &WaveController::DeleteEnemyFromList));
+}
+
 struct DelayCase {
   bool canPlayerMove;
   double delay;

@@ -1,9 +1,7 @@
 // The window back-end drawn off screen (SDL's offscreen driver, software OpenGL) and checked for
 // what a person would see: colours where the layout and the camera put things, not exact pixels.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,41 +16,28 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/window/window_runner.h"
 #include "scratch_data_folder.h"
+#include "window_shots.h"
 
 using namespace engine;
 using engine::window::Pixels;
 using engine::window::Window;
 using engine::window::WindowOptions;
 using engine::window::WindowRunner;
+using testing_support::Describe;
+using testing_support::NearColor;
 
 namespace {
 
-// The software OpenGL driver is unloaded when the last window closes, before the leak check at
-// exit: what it keeps for the process then looks like leaks from an unknown module. Held loaded,
-// its memory stays reachable and the check still sees ours.
-const bool kDriversHeld = [] {
-  for (const char* lib : {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-    dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
-  return true;
-}();
-
 WindowOptions Offscreen(int width, int height) {
+  testing_support::HoldSoftwareGlDriver();
   WindowOptions o;
   o.width = width;
   o.height = height;
   o.offscreen = true;
   return o;
-}
-
-bool Near(const Color& a, const Color& b, float tolerance = 0.04f) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-         std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string Describe(const Color& c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
 // Hue classes a person tells apart at a glance.
@@ -136,16 +121,16 @@ TEST_F(CanvasTest, PanelsBarsButtonsAndTextShowWhereTheLayoutPutsThem) {
       const Pixels shot = runner.Capture();
       ASSERT_EQ(shot.width, w);
       const Color seen = At(shot, c.at);
-      EXPECT_TRUE(Near(seen, c.expected)) << c.what << " in a " << w << "x" << h << " window: saw "
-                                          << Describe(seen) << ", expected " << Describe(c.expected);
+      EXPECT_TRUE(NearColor(seen, c.expected)) << c.what << " in a " << w << "x" << h << " window: saw "
+                                               << Describe(seen) << ", expected " << Describe(c.expected);
     }
   }
 
   // A square window shows the wide screen whole, with bars above and below. (The off-screen
   // surface cannot grow past the size it was made with, so the window only shrinks here.)
   const Pixels square = runner.Capture();
-  EXPECT_TRUE(Near(square.At(270, 5), {0.04f, 0.04f, 0.05f, 1}));
-  EXPECT_TRUE(Near(square.At(270, 534), {0.04f, 0.04f, 0.05f, 1}));
+  EXPECT_TRUE(NearColor(square.At(270, 5), {0.04f, 0.04f, 0.05f, 1}));
+  EXPECT_TRUE(NearColor(square.At(270, 534), {0.04f, 0.04f, 0.05f, 1}));
 
   // The caption's letters: dark strokes on the white label, not a filled block.
   runner.window().Resize(960, 540);
@@ -211,9 +196,37 @@ TEST_F(WorldDrawTest, EachKindShowsInItsColourWhereTheCameraSeesIt) {
   // The ground below the horizon is neither sky nor an enemy.
   const Color ground = At(shot, {960, 100});
   EXPECT_FALSE(Reddish(ground));
-  EXPECT_FALSE(Near(ground, {0.55f, 0.72f, 0.88f, 1}, 0.1f)) << Describe(ground);
+  EXPECT_FALSE(NearColor(ground, {0.55f, 0.72f, 0.88f, 1}, 0.1f)) << Describe(ground);
   // The sky above it.
-  EXPECT_TRUE(Near(At(shot, {960, 1050}), {0.55f, 0.72f, 0.88f, 1}));
+  EXPECT_TRUE(NearColor(At(shot, {960, 1050}), {0.55f, 0.72f, 0.88f, 1}));
+}
+
+TEST_F(WorldDrawTest, FromInsideItsOwnBodyTheCameraSeesOut) {
+  // The camera (at 0, 2, -4) inside the straight part of a capsule, a sphere and a box.
+  auto* body = Thing("Player", {0, 2, -4})->AddComponent<CapsuleCollider>();
+  body->radius = 0.5f;
+  body->height = 3;
+  Thing("Bubble", {0, 2, -4})->AddComponent<SphereCollider>()->radius = 1.5f;
+  Thing("Crate", {0, 2, -4})->AddComponent<BoxCollider>()->size = {4, 4, 4};
+  runner.Run(0.05);
+  const Pixels shot = runner.Capture();
+  EXPECT_TRUE(NearColor(At(shot, {960, 1050}), {0.55f, 0.72f, 0.88f, 1})) << Describe(At(shot, {960, 1050}));
+  const Vec3 enemy = camera->WorldToScreenPoint({-2, 1, 8});
+  EXPECT_TRUE(Reddish(At(shot, Vec2(enemy)))) << Describe(At(shot, Vec2(enemy)));
+}
+
+TEST_F(WorldDrawTest, AHealthBarInTheWorldShowsHowMuchIsLeft) {
+  SceneObject* bar = Thing("HealthBar", {0, 2, 4});
+  auto* slider = bar->AddComponent<Slider>();
+  slider->SetValue(0.5f);  // of 0..1
+  runner.Run(0.05);
+  const Pixels shot = runner.Capture();
+  // A metre wide, facing the camera: the left half filled green, the right half dark.
+  const Vec3 left = camera->WorldToScreenPoint({-0.25f, 2, 4}),
+             right = camera->WorldToScreenPoint({0.25f, 2, 4});
+  const Color filled = At(shot, Vec2(left)), empty = At(shot, Vec2(right));
+  EXPECT_TRUE(filled.g > 0.6f && filled.r < 0.4f) << Describe(filled);
+  EXPECT_TRUE(empty.g < 0.25f && empty.r < 0.25f) << Describe(empty);
 }
 
 TEST_F(WorldDrawTest, PlayingEffectsShowAsSpritesAndMovingTrailsAsLines) {
@@ -271,7 +284,7 @@ TEST_F(CanvasTest, LeftMouseButtonIsFingerZeroInScreenPixels) {
 TEST_F(CanvasTest, AButtonHeldDownLooksPressed) {
   Panel("Play", {1000, 300}, {300, 100}, {1, 1, 1, 1})->gameObject().AddComponent<Button>();
   runner.Frame();
-  EXPECT_TRUE(Near(At(runner.Capture(), {1000, 300}), {1, 1, 1, 1}));
+  EXPECT_TRUE(NearColor(At(runner.Capture(), {1000, 300}), {1, 1, 1, 1}));
   runner.window().InjectMouseButton(0, true, runner.window().ToWindow({1000, 300}));
   runner.Frame();
   const Color pressed = At(runner.Capture(), {1000, 300});
