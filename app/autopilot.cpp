@@ -51,6 +51,7 @@ void AutopilotInput::ResetMission() {
   finger_ = Finger::Up;
   tapping_ = false;
   ended_ = complete_ = false;
+  returning_ = tappedBack_ = false;
   target_ = 0;
   waiting_ = "the play scene";
 }
@@ -82,6 +83,11 @@ bool AutopilotInput::TapButtonUnder(engine::SceneObject* panel, engine::InputFra
 }
 
 void AutopilotInput::Poll(engine::InputFrame& frame) {
+  if (world_.ActiveScene().BuildIndex() == 0) {
+    menu_.Poll(frame);
+    waiting_ = menu_.Waiting();
+    return;
+  }
   GameManager* game = GameManager::instance();
   if (!game) {
     waiting_ = "the mission controller of the play scene";
@@ -89,6 +95,19 @@ void AutopilotInput::Poll(engine::InputFrame& frame) {
     return;
   }
   if (ended_) {
+    if (tapping_) {
+      Press(frame, fingerAt_, engine::TouchPhase::Ended);
+      tapping_ = false;
+      return;
+    }
+    engine::Vec2 at;
+    if (returning_ && !tappedBack_ && FindShownButton(world_, "BackToMapScene", at)) {
+      Lift(frame);
+      Press(frame, at, engine::TouchPhase::Began);
+      tapping_ = tappedBack_ = true;
+      waiting_ = "the map, after the end panel's button";
+      return;
+    }
     Lift(frame);
     return;
   }
@@ -168,11 +187,18 @@ void AutopilotInput::Fight(engine::InputFrame& frame) {
 int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settings) {
   engine::World& world = runner.world();
   auto& input = world.GetSystem<engine::InputSystem>().UseSource<AutopilotInput>(world);
+  if (world.ActiveScene().BuildIndex() != 0 && !world.LoadSceneNow(0)) {
+    std::printf("the map scene did not load\n");
+    return 1;
+  }
   for (int mission = 1; mission <= settings.missions; ++mission) {
     input.ResetMission();
-    // Until the map leads into battle, each mission starts by loading the play scene.
-    if (!world.LoadSceneNow(1)) {
-      std::printf("mission %d: the play scene did not load\n", mission);
+    input.Menu().NewVisit(settings.armory && mission > 1);
+    const bool inBattle = runner.RunUntil(
+        [&] { return world.ActiveScene().BuildIndex() == 1 && GameManager::instance() != nullptr; }, 120);
+    if (!inBattle) {
+      std::printf("mission %d: the map did not lead into the play scene; waiting for %s\n", mission,
+                  input.Waiting().c_str());
       return 1;
     }
     SaveAndLoad* save = SaveAndLoad::instance();
@@ -193,6 +219,19 @@ int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settin
                 mission, level, input.MissionComplete() ? "complete" : "failed", game ? game->killCounter : 0,
                 game ? game->totalHeadShot : 0, static_cast<double>(reward), world.time().time - gameStart);
     std::fflush(stdout);
+    // Back to the map, where a person taps play again.
+    input.ReturnToMap();
+    const bool playSceneLeadsBack = game && game->Type().FindOperation("BackToMapScene");
+    if (!playSceneLeadsBack) {
+      // A play scene without its way back: the map is loaded as the button would.
+      engine::Log::Info("autopilot: the play scene offers no way back to the map; loading the map");
+      world.LoadSceneNow(0);
+    }
+    if (!runner.RunUntil([&] { return world.ActiveScene().BuildIndex() == 0; }, 120)) {
+      std::printf("mission %d: the play scene did not return to the map; waiting for %s\n", mission,
+                  input.Waiting().c_str());
+      return 1;
+    }
   }
   return 0;
 }
