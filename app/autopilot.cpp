@@ -15,9 +15,11 @@
 
 namespace {
 
-constexpr float kGain = 0.3f;         // share of the aim error a drag step corrects
-constexpr float kMaxStep = 60.0f;     // pixels a finger moves in one frame at most
-constexpr float kEdgeMargin = 40.0f;  // a finger this close to the edge is lifted and put back
+constexpr float kGain = 0.3f;           // share of the aim error a drag step corrects
+constexpr float kMaxStep = 60.0f;       // pixels a finger moves in one frame at most
+constexpr float kEdgeMargin = 40.0f;    // a finger this close to the edge is lifted and put back
+constexpr double kGiveUpSeconds = 5;    // game seconds of fire without a hit before turning away
+constexpr double kPutAsideSeconds = 8;  // how long an enemy given up on is left alone
 
 bool Shown(const engine::Ref<engine::SceneObject>& panel) {
   return panel && panel->ActiveInHierarchy();
@@ -49,6 +51,8 @@ engine::Vec2 ScreenError(const engine::Camera& camera, const engine::Vec3& point
 
 void AutopilotInput::ResetMission() {
   finger_ = Finger::Up;
+  fought_ = 0;
+  putAside_.clear();
   tapping_ = false;
   ended_ = complete_ = false;
   returning_ = tappedBack_ = false;
@@ -140,19 +144,28 @@ void AutopilotInput::Fight(engine::InputFrame& frame) {
     Lift(frame);
     return;
   }
-  // The nearest enemy still standing, as a person picks the closest threat.
+  // The nearest enemy still standing, as a person picks the closest threat, leaving aside for a
+  // while those it could not hit (unless nothing else is left).
+  const double now = world_.time().time;
   const EnemyHealth* nearest = nullptr;
-  float best = 0;
   const engine::Vec3 eye = camera->transform().Position();
   int alive = 0;
-  for (const auto& ref : WaveController::Enemies()) {
-    const EnemyHealth* enemy = ref.Get();
-    if (!enemy || !enemy->gameObject().ActiveInHierarchy() || enemy->currentHp <= 0) continue;
-    ++alive;
-    const float d = engine::math::Distance(eye, BodyPoint(*enemy));
-    if (!nearest || d < best) {
-      nearest = enemy;
-      best = d;
+  for (int pass = 0; pass < 2 && !nearest; ++pass) {
+    float best = 0;
+    alive = 0;
+    for (const auto& ref : WaveController::Enemies()) {
+      const EnemyHealth* enemy = ref.Get();
+      if (!enemy || !enemy->gameObject().ActiveInHierarchy() || enemy->currentHp <= 0) continue;
+      ++alive;
+      if (pass == 0) {
+        auto aside = putAside_.find(enemy->Id().Key());
+        if (aside != putAside_.end() && aside->second > now) continue;
+      }
+      const float d = engine::math::Distance(eye, BodyPoint(*enemy));
+      if (!nearest || d < best) {
+        nearest = enemy;
+        best = d;
+      }
     }
   }
   if (!nearest) {
@@ -162,6 +175,16 @@ void AutopilotInput::Fight(engine::InputFrame& frame) {
   }
   waiting_ = "the end panel, with " + std::to_string(alive) + " enemies standing";
   const std::uint64_t key = nearest->Id().Key();
+  if (key != fought_ || nearest->currentHp < foughtHp_) {
+    if (key != fought_) fought_ = key;
+    foughtHp_ = nearest->currentHp;
+    lastProgress_ = now;
+  } else if (now - lastProgress_ > kGiveUpSeconds) {
+    putAside_[key] = now + kPutAsideSeconds;
+    fought_ = 0;
+    Lift(frame);
+    return;
+  }
   if (finger_ == Finger::Down && key != target_) {
     Lift(frame);  // a new target: let go, and put the finger down again next frame
     return;

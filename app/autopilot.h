@@ -5,6 +5,7 @@
 // nearest live enemy under the cross-hair while the finger stays down to fire.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "app/menu_pilot.h"
 #include "engine/core/headless_runner.h"
@@ -47,6 +48,12 @@ class AutopilotInput final : public engine::InputSource {
   Finger finger_ = Finger::Up;
   engine::Vec2 fingerAt_{0};
   std::uint64_t target_ = 0;  // key of the enemy aimed at
+  // A person who cannot hit an enemy (out of reach of the aim, behind cover) turns to another one
+  // for a while: the enemy being fought, since when its hit points last fell, and those put aside.
+  std::uint64_t fought_ = 0;
+  float foughtHp_ = 0;
+  double lastProgress_ = 0;
+  std::unordered_map<std::uint64_t, double> putAside_;  // enemy key -> game time it may be picked again
   bool tapping_ = false;
   bool ended_ = false, complete_ = false;
   bool returning_ = false, tappedBack_ = false;
