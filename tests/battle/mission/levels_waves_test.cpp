@@ -65,7 +65,10 @@ TEST_F(LevelsWavesTest, TheNextWaveReissuesTheSameRunnerInsideItsDeath) {
   StepSeconds(0.6);
   std::vector<EnemyHealth*> first = Live();
   ASSERT_EQ(first.size(), 1u);
+  WaveController* firstWave = first[0]->gameObject().GetComponentInParent<WaveController>();
   first[0]->TakeDamage(1000);
+  // The first wave let go of the runner at its death: the next death reaches the new wave only.
+  EXPECT_FALSE(first[0]->OnEnemyDead.Has(firstWave, &WaveController::DeleteEnemyFromList));
   std::vector<EnemyHealth*> second = Live();
   ASSERT_EQ(second.size(), 1u);
   EXPECT_EQ(second[0], first[0]) << "the pool's only runner";
