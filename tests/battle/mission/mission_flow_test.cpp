@@ -62,6 +62,7 @@ TEST_F(MissionFlowTest, HoldPlayAndKillEveryEnemyCompletesTheLevelAndPaysTheRewa
   EXPECT_EQ(Label("PlayCanvas/MissionComplete_Pannel/KillTotal_Txt"), "8");
   EXPECT_EQ(Label("PlayCanvas/MissionComplete_Pannel/HeadShotTotal_Txt"), "0");
   EXPECT_FALSE(GameManager::canPlay);
+  EXPECT_TRUE(PlayerController::instance()->missionComplete_Cam->ActiveSelf());
 
   const float reward = gm->RewardMoney();
   EXPECT_GE(reward, 1804);
@@ -189,6 +190,7 @@ TEST_F(MissionFlowTest, OneOutcomePerMission) {
   EXPECT_GE(consolation, 10);
   EXPECT_LE(consolation, 29);
   EXPECT_FALSE(GameManager::canPlay);
+  EXPECT_TRUE(PlayerController::instance()->missionFailed_Cam->ActiveSelf());
   StepSeconds(3.4);
   EXPECT_FALSE(Shown("PlayCanvas/MissionFailed_Pannel"));
   StepSeconds(0.2);
@@ -208,6 +210,7 @@ TEST_F(MissionFlowTest, OneOutcomePerMission) {
   EXPECT_EQ(Saved().levelUnlocked, 1);
   EXPECT_TRUE(Shown("PlayCanvas/MissionFailed_Pannel"));
   EXPECT_FALSE(MissionCompleteShown());
+  EXPECT_FALSE(PlayerController::instance()->missionComplete_Cam->ActiveSelf());
 }
 
 // A save file naming a level the table does not hold (from a game with more levels): the record
@@ -267,6 +270,7 @@ TEST_F(MissionFlowTest, ThePlayersFallOffersAReviveOnceAndTheRefusalFailsTheMiss
   const float consolation = Saved().currentMoney;
   EXPECT_GE(consolation, 10);
   EXPECT_LE(consolation, 29);
+  EXPECT_TRUE(PlayerController::instance()->missionFailed_Cam->ActiveSelf());
   gm->MissionFailed();  // that second tap
   EXPECT_FLOAT_EQ(Saved().currentMoney, consolation);
   StepSeconds(0.9);
