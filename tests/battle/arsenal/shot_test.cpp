@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "../player/player_fixture.h"
@@ -161,6 +162,26 @@ INSTANTIATE_TEST_SUITE_P(Guns, GunShotTest,
                                          GunCase{4, {196, 280}, {1, 14}},                     // double
                                          GunCase{5, {196, 280, 280}, {14, 14, 14}}));         // golden
 
+// A burst's three bullets leave 0.06 s apart (on the first frame past each wait: 4 and 8 frames
+// after the first at 60 frames a second), so a burst outlasts the lift that started it.
+TEST_F(ShotTest, TheBurstGunSpacesItsBulletsSixHundredthsApart) {
+  Start(0);
+  TapHoldToPlay();
+  StepSeconds(4.5);  // the tap's own burst has gone
+  player->pitch = -40;
+  finger->Down(Centre());
+  EXPECT_EQ(FlyingBullets().size(), 1u);
+  finger->Up();
+  Step(2);
+  EXPECT_EQ(FlyingBullets().size(), 1u);
+  Step(1);
+  EXPECT_EQ(FlyingBullets().size(), 2u);
+  Step(3);
+  EXPECT_EQ(FlyingBullets().size(), 2u);
+  Step(1);
+  EXPECT_EQ(FlyingBullets().size(), 3u);
+}
+
 // The gatling's four muzzles fire in turn from the second; each bullet leaves from the muzzle it
 // was aimed from. The tap on the hold-to-play button already fired the first shot (the finger is
 // read while the panel is up), from the second muzzle.
@@ -219,6 +240,35 @@ TEST_F(ShotTest, ARocketOnAnEnemyBlastsWhatIsNearAndSlowsTime) {
   EXPECT_TRUE(player->crossHair_HitEffect->gameObject().ActiveSelf());
   StepSeconds(0.55);
   EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+// Holding spins the gatling's barrel 10 degrees a frame; lifting lets it coast to rest within a
+// second (500 degrees a second falling to 0: about 250 degrees in all).
+TEST_F(ShotTest, TheGatlingBarrelSpinsWhileHeldAndCoastsToRestAfterTheLift) {
+  Start(3);
+  TapHoldToPlay();
+  StepSeconds(1.2);  // the coast of the tap on the hold button is over
+  engine::SceneObject* barrel = WeaponBase::instance()->gameObject().FindChild("Barrel");
+  ASSERT_NE(barrel, nullptr);
+  auto angle = [&] { return engine::math::EulerAngles(barrel->transform().LocalRotation()).z; };
+  auto turned = [](float from, float to) { return std::fmod(from - to + 720.0f, 360.0f); };
+  finger->Down(Centre());
+  float a = angle();
+  Step();
+  EXPECT_NEAR(turned(a, angle()), 10, 0.01f);  // about the local backward axis
+  Step(5);
+  a = angle();
+  finger->Up();
+  float total = turned(a, angle());
+  for (int frame = 0; frame < 70; ++frame) {
+    const float before = angle();
+    Step();
+    total += turned(before, angle());
+  }
+  EXPECT_NEAR(total, 250, 15);
+  const float rest = angle();
+  Step(10);
+  EXPECT_FLOAT_EQ(angle(), rest);
 }
 
 // Slow motion lasts half a second of real time; a pause that begins inside it stays a pause.

@@ -19,6 +19,9 @@
 
 namespace {
 
+// The enemies of the test level, every stage and wave (its kill target).
+constexpr int kTestLevelEnemies = 15;
+
 using MissionFlowTest = PlaySceneTest;
 
 TEST_F(MissionFlowTest, HoldPlayAndKillEveryEnemyCompletesTheLevelAndPaysTheReward) {
@@ -56,10 +59,11 @@ TEST_F(MissionFlowTest, HoldPlayAndKillEveryEnemyCompletesTheLevelAndPaysTheRewa
 
   KillEnemiesUntil([&] { return MissionCompleteShown(); });
   ASSERT_TRUE(MissionCompleteShown());
-  EXPECT_EQ(gm->killCounter, 8);
-  EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/KillCounter_Pannel/KillCounter_Txt"), "8");
+  EXPECT_EQ(gm->killCounter, kTestLevelEnemies);
+  EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/KillCounter_Pannel/KillCounter_Txt"),
+            std::to_string(kTestLevelEnemies));
   EXPECT_FALSE(Shown("PlayCanvas/InGameUIUX_Pannel"));
-  EXPECT_EQ(Label("PlayCanvas/MissionComplete_Pannel/KillTotal_Txt"), "8");
+  EXPECT_EQ(Label("PlayCanvas/MissionComplete_Pannel/KillTotal_Txt"), std::to_string(kTestLevelEnemies));
   EXPECT_EQ(Label("PlayCanvas/MissionComplete_Pannel/HeadShotTotal_Txt"), "0");
   EXPECT_FALSE(GameManager::canPlay);
   EXPECT_TRUE(PlayerController::instance()->missionComplete_Cam->ActiveSelf());
@@ -170,7 +174,7 @@ TEST_F(MissionFlowTest, KillsBeyondTheTargetKeepTheBarFull) {
   prop->AddComponent<engine::BoxCollider>();
   auto* health = prop->AddComponent<EnemyHealth>();
   health->TakeDamage(500);
-  EXPECT_EQ(gm->killCounter, 9);
+  EXPECT_EQ(gm->killCounter, kTestLevelEnemies + 1);
   EXPECT_FLOAT_EQ(bar->Value(), 1);
 }
 
@@ -241,8 +245,8 @@ TEST_F(MissionFlowTest, ShortLabelListsAndAMissingCounterLabelAreSkipped) {
   EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/MissionObjectPannel/MissionObject_Txt"), "LIBRATE THE CAMP");
   KillEnemiesUntil([&] { return MissionCompleteShown(); });
   ASSERT_TRUE(MissionCompleteShown());
-  EXPECT_EQ(Label("PlayCanvas/MissionComplete_Pannel/KillTotal_Txt"), "8");
-  EXPECT_EQ(Label("PlayCanvas/MissionFailed_Pannel/KillTotal_Txt"), "8");
+  EXPECT_EQ(Label("PlayCanvas/MissionComplete_Pannel/KillTotal_Txt"), std::to_string(kTestLevelEnemies));
+  EXPECT_EQ(Label("PlayCanvas/MissionFailed_Pannel/KillTotal_Txt"), std::to_string(kTestLevelEnemies));
   EXPECT_EQ(Label("PlayCanvas/MissionComplete_Pannel/HeadShotTotal_Txt"), "0");
   int warnings = 0;
   for (const auto& line : log.Lines())
