@@ -50,12 +50,12 @@ TEST_F(MissionFlowTest, HoldPlayAndKillEveryEnemyCompletesTheLevelAndPaysTheRewa
   EXPECT_TRUE(world().FindAllActive<EnemyHealth>().empty());
   StepSeconds(0.1);
   EXPECT_EQ(world().FindAllActive<EnemyHealth>().size(), 2u);
-  // Each kill moves the counter, and the bar by one part of the level's target of 8.
+  // Each kill moves the counter, and the bar by one part of the level's kill target.
   world().FindAllActive<EnemyHealth>()[0]->TakeDamage(1000);
   EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/KillCounter_Pannel/KillCounter_Txt"), "1");
   EXPECT_FLOAT_EQ(
       Find("PlayCanvas/InGameUIUX_Pannel/LevelProgress_Slider")->GetComponent<engine::Slider>()->Value(),
-      0.125f);
+      1.0f / static_cast<float>(gm->totalEnemyInLevel));
 
   KillEnemiesUntil([&] { return MissionCompleteShown(); });
   ASSERT_TRUE(MissionCompleteShown());
