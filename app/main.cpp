@@ -53,7 +53,8 @@ void PrintServicesSummary(engine::World& world) {
 void PrintTrace(const PositionTrace* trace) {
   if (!trace) return;
   std::printf("Position trace: %016llx over %llu frames (at most %llu active objects)\n",
-              static_cast<unsigned long long>(trace->Hash()), static_cast<unsigned long long>(trace->Frames()),
+              static_cast<unsigned long long>(trace->Hash()),
+              static_cast<unsigned long long>(trace->Frames()),
               static_cast<unsigned long long>(trace->MostObjects()));
   std::fflush(stdout);
 }
