@@ -1,6 +1,8 @@
 # The two everyday commands: `make play` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
 OUTPOST_ARGS ?=
+# What `make play` shows a newcomer: the autopilot playing the first level from a fresh data folder.
+PLAY_ARGS ?= --autopilot win --missions 1
 
 .PHONY: setup play test bench format fuzz check-content
 
@@ -10,7 +12,8 @@ setup:
 play: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
-	./build/release/app/outpost $(OUTPOST_ARGS)
+	@fresh=$$(mktemp -d) && ./build/release/app/outpost --data-dir $$fresh/data $(PLAY_ARGS) $(OUTPOST_ARGS); \
+	  code=$$?; rm -rf $$fresh; exit $$code
 
 test: setup
 	cmake --preset sanitize

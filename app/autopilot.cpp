@@ -15,9 +15,11 @@
 
 namespace {
 
-constexpr float kGain = 0.3f;         // share of the aim error a drag step corrects
-constexpr float kMaxStep = 60.0f;     // pixels a finger moves in one frame at most
-constexpr float kEdgeMargin = 40.0f;  // a finger this close to the edge is lifted and put back
+constexpr float kGain = 0.3f;           // share of the aim error a drag step corrects
+constexpr float kMaxStep = 60.0f;       // pixels a finger moves in one frame at most
+constexpr float kEdgeMargin = 40.0f;    // a finger this close to the edge is lifted and put back
+constexpr double kGiveUpSeconds = 5;    // game seconds of fire without a hit before turning away
+constexpr double kPutAsideSeconds = 8;  // how long an enemy given up on is left alone
 
 bool Shown(const engine::Ref<engine::SceneObject>& panel) {
   return panel && panel->ActiveInHierarchy();
@@ -49,8 +51,11 @@ engine::Vec2 ScreenError(const engine::Camera& camera, const engine::Vec3& point
 
 void AutopilotInput::ResetMission() {
   finger_ = Finger::Up;
+  fought_ = 0;
+  putAside_.clear();
   tapping_ = false;
   ended_ = complete_ = false;
+  returning_ = tappedBack_ = false;
   target_ = 0;
   waiting_ = "the play scene";
 }
@@ -82,6 +87,11 @@ bool AutopilotInput::TapButtonUnder(engine::SceneObject* panel, engine::InputFra
 }
 
 void AutopilotInput::Poll(engine::InputFrame& frame) {
+  if (world_.ActiveScene().BuildIndex() == 0) {
+    menu_.Poll(frame);
+    waiting_ = menu_.Waiting();
+    return;
+  }
   GameManager* game = GameManager::instance();
   if (!game) {
     waiting_ = "the mission controller of the play scene";
@@ -89,6 +99,19 @@ void AutopilotInput::Poll(engine::InputFrame& frame) {
     return;
   }
   if (ended_) {
+    if (tapping_) {
+      Press(frame, fingerAt_, engine::TouchPhase::Ended);
+      tapping_ = false;
+      return;
+    }
+    engine::Vec2 at;
+    if (returning_ && !tappedBack_ && FindShownButton(world_, "BackToMapScene", at)) {
+      Lift(frame);
+      Press(frame, at, engine::TouchPhase::Began);
+      tapping_ = tappedBack_ = true;
+      waiting_ = "the map, after the end panel's button";
+      return;
+    }
     Lift(frame);
     return;
   }
@@ -121,19 +144,28 @@ void AutopilotInput::Fight(engine::InputFrame& frame) {
     Lift(frame);
     return;
   }
-  // The nearest enemy still standing, as a person picks the closest threat.
+  // The nearest enemy still standing, as a person picks the closest threat, leaving aside for a
+  // while those it could not hit (unless nothing else is left).
+  const double now = world_.time().time;
   const EnemyHealth* nearest = nullptr;
-  float best = 0;
   const engine::Vec3 eye = camera->transform().Position();
   int alive = 0;
-  for (const auto& ref : WaveController::Enemies()) {
-    const EnemyHealth* enemy = ref.Get();
-    if (!enemy || !enemy->gameObject().ActiveInHierarchy() || enemy->currentHp <= 0) continue;
-    ++alive;
-    const float d = engine::math::Distance(eye, BodyPoint(*enemy));
-    if (!nearest || d < best) {
-      nearest = enemy;
-      best = d;
+  for (int pass = 0; pass < 2 && !nearest; ++pass) {
+    float best = 0;
+    alive = 0;
+    for (const auto& ref : WaveController::Enemies()) {
+      const EnemyHealth* enemy = ref.Get();
+      if (!enemy || !enemy->gameObject().ActiveInHierarchy() || enemy->currentHp <= 0) continue;
+      ++alive;
+      if (pass == 0) {
+        auto aside = putAside_.find(enemy->Id().Key());
+        if (aside != putAside_.end() && aside->second > now) continue;
+      }
+      const float d = engine::math::Distance(eye, BodyPoint(*enemy));
+      if (!nearest || d < best) {
+        nearest = enemy;
+        best = d;
+      }
     }
   }
   if (!nearest) {
@@ -143,6 +175,16 @@ void AutopilotInput::Fight(engine::InputFrame& frame) {
   }
   waiting_ = "the end panel, with " + std::to_string(alive) + " enemies standing";
   const std::uint64_t key = nearest->Id().Key();
+  if (key != fought_ || nearest->currentHp < foughtHp_) {
+    if (key != fought_) fought_ = key;
+    foughtHp_ = nearest->currentHp;
+    lastProgress_ = now;
+  } else if (now - lastProgress_ > kGiveUpSeconds) {
+    putAside_[key] = now + kPutAsideSeconds;
+    fought_ = 0;
+    Lift(frame);
+    return;
+  }
   if (finger_ == Finger::Down && key != target_) {
     Lift(frame);  // a new target: let go, and put the finger down again next frame
     return;
@@ -168,11 +210,18 @@ void AutopilotInput::Fight(engine::InputFrame& frame) {
 int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settings) {
   engine::World& world = runner.world();
   auto& input = world.GetSystem<engine::InputSystem>().UseSource<AutopilotInput>(world);
+  if (world.ActiveScene().BuildIndex() != 0 && !world.LoadSceneNow(0)) {
+    std::printf("the map scene did not load\n");
+    return 1;
+  }
   for (int mission = 1; mission <= settings.missions; ++mission) {
     input.ResetMission();
-    // Until the map leads into battle, each mission starts by loading the play scene.
-    if (!world.LoadSceneNow(1)) {
-      std::printf("mission %d: the play scene did not load\n", mission);
+    input.Menu().NewVisit(settings.armory && mission > 1);
+    const bool inBattle = runner.RunUntil(
+        [&] { return world.ActiveScene().BuildIndex() == 1 && GameManager::instance() != nullptr; }, 120);
+    if (!inBattle) {
+      std::printf("mission %d: the map did not lead into the play scene; waiting for %s\n", mission,
+                  input.Waiting().c_str());
       return 1;
     }
     SaveAndLoad* save = SaveAndLoad::instance();
@@ -193,6 +242,19 @@ int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settin
                 mission, level, input.MissionComplete() ? "complete" : "failed", game ? game->killCounter : 0,
                 game ? game->totalHeadShot : 0, static_cast<double>(reward), world.time().time - gameStart);
     std::fflush(stdout);
+    // Back to the map, where a person taps play again.
+    input.ReturnToMap();
+    const bool playSceneLeadsBack = game && game->Type().FindOperation("BackToMapScene");
+    if (!playSceneLeadsBack) {
+      // A play scene without its way back: the map is loaded as the button would.
+      engine::Log::Info("autopilot: the play scene offers no way back to the map; loading the map");
+      world.LoadSceneNow(0);
+    }
+    if (!runner.RunUntil([&] { return world.ActiveScene().BuildIndex() == 0; }, 120)) {
+      std::printf("mission %d: the play scene did not return to the map; waiting for %s\n", mission,
+                  input.Waiting().c_str());
+      return 1;
+    }
   }
   return 0;
 }

@@ -5,7 +5,9 @@
 // nearest live enemy under the cross-hair while the finger stays down to fire.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
+#include "app/menu_pilot.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/math.h"
 #include "engine/input/input.h"
@@ -13,6 +15,7 @@
 struct AutopilotSettings {
   std::string mode = "win";
   int missions = 1;
+  bool armory = false;  // between missions, spend the money on the equipped gun in the armory
   double missionLimitSeconds = 15 * 60;  // simulated seconds before a mission counts as stuck
 };
 
@@ -28,6 +31,11 @@ class AutopilotInput final : public engine::InputSource {
   bool MissionEnded() const { return ended_; }
   bool MissionComplete() const { return complete_; }
   void ResetMission();
+  // After the end panel: take its way back to the map once it offers one.
+  void ReturnToMap() { returning_ = true; }
+  bool TappedBackToMap() const { return tappedBack_; }
+  // The hands on the map scene, which lead into the next mission.
+  MenuPilot& Menu() { return menu_; }
 
  private:
   enum class Finger { Up, Down };
@@ -40,11 +48,21 @@ class AutopilotInput final : public engine::InputSource {
   Finger finger_ = Finger::Up;
   engine::Vec2 fingerAt_{0};
   std::uint64_t target_ = 0;  // key of the enemy aimed at
+  // A person who cannot hit an enemy (out of reach of the aim, behind cover) turns to another one
+  // for a while: the enemy being fought, since when its hit points last fell, and those put aside.
+  std::uint64_t fought_ = 0;
+  float foughtHp_ = 0;
+  double lastProgress_ = 0;
+  std::unordered_map<std::uint64_t, double> putAside_;  // enemy key -> game time it may be picked again
   bool tapping_ = false;
   bool ended_ = false, complete_ = false;
+  bool returning_ = false, tappedBack_ = false;
   std::string waiting_ = "the play scene";
+  MenuPilot menu_{world_};
 };
 
-// Plays `settings.missions` missions from the saved level on, printing one line per mission.
-// Returns the program's exit code: 0 when every mission ended, 1 when one did not end in time.
+// Plays `settings.missions` missions from the saved level on, starting on the map as the program
+// does: taps play there, plays the mission, returns to the map and taps play again. Prints one
+// line per mission (and per armory purchase). Returns the program's exit code: 0 when every
+// mission ended, 1 when the flow got stuck (the line names what it was waiting for).
 int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settings);

@@ -101,16 +101,18 @@ int main(int argc, char** argv) {
   engine::World& world = windowed ? windowed->world() : headless->world();
   world.random().Seed(options.seed);
   engine::RegisterContentScenes(world, engine::DefaultContentRoot());
+  // The game starts on the map, behind the loading overlay; the autopilot plays from there.
+  if (!world.LoadSceneNow(0)) return 1;
   if (!options.autopilot.empty() && headless) {
     AutopilotSettings autopilot;
     autopilot.mode = options.autopilot;
     autopilot.missions = options.missions;
+    autopilot.armory = options.armory;
     const int played = RunAutopilot(*headless, autopilot);
     world.Quit();
     const int unsaved = ReportUnsaved(engine::Settings::Save());
     return played != 0 ? played : unsaved;
   }
-  if (!world.LoadSceneNow(0)) return 1;
   bool screenshotOk = true;
   const std::uint64_t frames =
       windowed ? RunWindow(*windowed, options, screenshotOk) : headless->RunSeconds(options.seconds);

@@ -73,9 +73,9 @@ bool MenuPilot::Tapping(engine::InputFrame& frame) {
   return true;
 }
 
-bool MenuPilot::FindButton(const char* operation, engine::Vec2& at) const {
+bool FindShownButton(const engine::World& world, const char* operation, engine::Vec2& at) {
   bool found = false;
-  world_.VisitActive([&](engine::Component* c) {
+  world.VisitActive([&](engine::Component* c) {
     auto* button = dynamic_cast<engine::Button*>(c);
     if (!button || !button->IsInteractable()) return false;
     for (const auto& binding : button->onClick)
@@ -91,7 +91,7 @@ void MenuPilot::ReportPurchase() {
   const std::string level = guns ? TextOf(At(guns->gunLevel_Txt, pendingRow_)) : "";
   const std::string cards = guns ? TextOf(At(guns->gunCard_Txt, pendingRow_)) : "";
   const std::string money = guns ? TextOf(guns->currentMoney_Txt.Get()) : "";
-  std::printf("armory: %s; now %s, cards %s, money %s\n", pending_.c_str(), level.c_str(), cards.c_str(),
+  std::printf("armory: %s (now %s, cards %s, money %s)\n", pending_.c_str(), level.c_str(), cards.c_str(),
               money.c_str());
   std::fflush(stdout);
   pending_.clear();
@@ -146,7 +146,7 @@ void MenuPilot::Poll(engine::InputFrame& frame) {
     }
     case Step::OpenArmory:
       waiting_ = "the armory button";
-      if (FindButton("ArmorySelected", at)) {
+      if (FindShownButton(world_, "ArmorySelected", at)) {
         TapAt(frame, at);
         WaitFor(kSlideSeconds, Step::Shop);
       }
@@ -157,14 +157,14 @@ void MenuPilot::Poll(engine::InputFrame& frame) {
       return;
     case Step::LeaveArmory:
       waiting_ = "the play panel's button";
-      if (FindButton("PlaySelected", at)) {
+      if (FindShownButton(world_, "PlaySelected", at)) {
         TapAt(frame, at);
         WaitFor(kSlideSeconds, Step::Play);
       }
       return;
     case Step::Play:
       waiting_ = "the play button";
-      if (FindButton("LoadScene", at)) {
+      if (FindShownButton(world_, "LoadScene", at)) {
         TapAt(frame, at);
         step_ = Step::Loading;
       }

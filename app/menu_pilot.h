@@ -11,6 +11,10 @@
 
 class GunUIUX;
 
+// A shown, pressable button bound to `operation`, as a person finds it by what it does; its
+// centre on the screen in `at`.
+bool FindShownButton(const engine::World& world, const char* operation, engine::Vec2& at);
+
 class MenuPilot {
  public:
   explicit MenuPilot(engine::World& world) : world_(world) {}
@@ -27,8 +31,6 @@ class MenuPilot {
   // One tap: down this frame, up the next; true while the tap is under way.
   bool Tapping(engine::InputFrame& frame);
   void TapAt(engine::InputFrame& frame, engine::Vec2 at);
-  // A shown button bound to `operation`; its centre in `at`.
-  bool FindButton(const char* operation, engine::Vec2& at) const;
   // One purchase for the equipped gun, as a player saving for damage makes it: the upgrade when it
   // is offered, else a card while the cards fall short. False when nothing is left to buy.
   bool BuyForTheEquippedGun(engine::InputFrame& frame);

@@ -61,6 +61,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       ->check(CLI::Range(1, 1000))
       ->needs(autopilot)
       ->capture_default_str();
+  app.add_flag("--armory", options.armory,
+               "With --autopilot: between missions, buy cards and upgrades for the equipped gun while "
+               "the money allows (one line per purchase)")
+      ->needs(autopilot);
   const std::string gameContent = options.contentDir;
   try {
     app.parse(argc, argv);

@@ -20,6 +20,7 @@ struct Options {
   std::string contentDir;  // the folder --check-content checks: the one given, else this default
   std::string autopilot;   // a mode ("win") plays missions through the autopilot instead
   int missions = 1;        // with --autopilot: how many missions
+  bool armory = false;     // with --autopilot: spend the money in the armory between missions
 };
 
 // Parses argv into `options`. Returns the exit code when the program should stop now (0 after

@@ -30,47 +30,28 @@ class Passive : public Component {
   float value = 0;
 };
 
-struct Scene10k {
+// 10,000 components on 1000 objects, one of each object's ten updating: the frame's own cost on
+// top of the updates is what the hook lists add.
+struct FrameScene {
   VirtualClock clock;
   World world{&clock};
-  std::vector<Ticker*> tickers;
-  Scene10k() {
-    for (int i = 0; i < 1000; ++i) {
-      SceneObject* o = world.CreateObject("o");
-      tickers.push_back(o->AddComponent<Ticker>());
-      for (int j = 0; j < 9; ++j) o->AddComponent<Passive>();
-    }
-    Frame();  // starts
-  }
+  std::vector<Component*> updating;  // in hook-list order
   void Frame() {
     clock.Advance(1.0 / 60);
     world.RunFrame();
   }
 };
 
-void BM_FrameWith1000UpdatingOf10000Components(benchmark::State& state) {
-  Scene10k s;
-  for (int i = 0; i < 10; ++i) s.Frame();
-  AllocationCounts counted;
-  for (auto _ : state) {
-    AllocationCounts before = Allocations();
-    s.Frame();
-    counted += Allocations() - before;
+struct Scene10k : FrameScene {
+  Scene10k() {
+    for (int i = 0; i < 1000; ++i) {
+      SceneObject* o = world.CreateObject("o");
+      updating.push_back(o->AddComponent<Ticker>());
+      for (int j = 0; j < 9; ++j) o->AddComponent<Passive>();
+    }
+    Frame();  // starts
   }
-  ReportAllocations(state, counted, static_cast<double>(state.iterations()));
-}
-BENCHMARK(BM_FrameWith1000UpdatingOf10000Components);
-
-// The physical limit: one virtual call per updating component, nothing else.
-void BM_RawVirtualLoopOver1000(benchmark::State& state) {
-  Scene10k s;
-  std::vector<Component*> list(s.tickers.begin(), s.tickers.end());
-  for (auto _ : state) {
-    for (Component* c : list) c->OnUpdate();
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_RawVirtualLoopOver1000);
+};
 
 // The same 1000 updating components spread over eight types (so the call through the hook list
 // is not one predictable target), with the engine's systems present as a battle has them.
@@ -81,10 +62,7 @@ class Mixed : public Component {
   void OnUpdate() override { value += static_cast<float>(N); }
 };
 
-struct MixedScene {
-  VirtualClock clock;
-  World world{&clock};
-  std::vector<Component*> updating;
+struct MixedScene : FrameScene {
   template <int N>
   void Add(SceneObject* o) {
     updating.push_back(o->AddComponent<Mixed<N>>());
@@ -105,14 +83,11 @@ struct MixedScene {
     }
     Frame();  // starts
   }
-  void Frame() {
-    clock.Advance(1.0 / 60);
-    world.RunFrame();
-  }
 };
 
-void BM_FrameWith1000UpdatingOf8TypesAndSystems(benchmark::State& state) {
-  MixedScene s;
+template <class S>
+void MeasureFrames(benchmark::State& state) {
+  S s;
   for (int i = 0; i < 10; ++i) s.Frame();
   AllocationCounts counted;
   for (auto _ : state) {
@@ -122,14 +97,31 @@ void BM_FrameWith1000UpdatingOf8TypesAndSystems(benchmark::State& state) {
   }
   ReportAllocations(state, counted, static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_FrameWith1000UpdatingOf8TypesAndSystems);
 
-void BM_RawVirtualLoopOver1000Of8Types(benchmark::State& state) {
-  MixedScene s;
+// The physical limit: one virtual call per updating component, nothing else.
+template <class S>
+void MeasureRawLoop(benchmark::State& state) {
+  S s;
   for (auto _ : state) {
     for (Component* c : s.updating) c->OnUpdate();
     benchmark::ClobberMemory();
   }
+}
+
+void BM_FrameWith1000UpdatingOf10000Components(benchmark::State& state) {
+  MeasureFrames<Scene10k>(state);
+}
+BENCHMARK(BM_FrameWith1000UpdatingOf10000Components);
+void BM_RawVirtualLoopOver1000(benchmark::State& state) {
+  MeasureRawLoop<Scene10k>(state);
+}
+BENCHMARK(BM_RawVirtualLoopOver1000);
+void BM_FrameWith1000UpdatingOf8TypesAndSystems(benchmark::State& state) {
+  MeasureFrames<MixedScene>(state);
+}
+BENCHMARK(BM_FrameWith1000UpdatingOf8TypesAndSystems);
+void BM_RawVirtualLoopOver1000Of8Types(benchmark::State& state) {
+  MeasureRawLoop<MixedScene>(state);
 }
 BENCHMARK(BM_RawVirtualLoopOver1000Of8Types);
 

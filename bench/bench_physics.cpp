@@ -66,6 +66,16 @@ struct BattleScene {
   }
 };
 
+// Ray i of the scene, closest hit, straight on the simulation library's world.
+bool RawRay(btDiscreteDynamicsWorld& w, const BattleScene& s, int i) {
+  btVector3 from(s.origins[i].x, s.origins[i].y, s.origins[i].z);
+  Vec3 e = s.origins[i] + s.directions[i] * 2000.0f;
+  btVector3 to(e.x, e.y, e.z);
+  btCollisionWorld::ClosestRayResultCallback cb(from, to);
+  w.rayTest(from, to, cb);
+  return cb.hasHit();
+}
+
 BattleScene& Scene() {
   static BattleScene* scene = new BattleScene();
   return *scene;
@@ -93,12 +103,7 @@ void BM_Raycast100_Raw(benchmark::State& state) {
   int hits = 0;
   for (auto _ : state) {
     for (int i = 0; i < 100; ++i) {
-      btVector3 from(s.origins[i].x, s.origins[i].y, s.origins[i].z);
-      Vec3 e = s.origins[i] + s.directions[i] * 2000.0f;
-      btVector3 to(e.x, e.y, e.z);
-      btCollisionWorld::ClosestRayResultCallback cb(from, to);
-      w.rayTest(from, to, cb);
-      hits += cb.hasHit();
+      hits += RawRay(w, s, i);
     }
   }
   benchmark::DoNotOptimize(hits);
@@ -159,12 +164,7 @@ void BM_Raycast100Moving_Raw(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) {
       movers[i]->getWorldTransform().getOrigin() += btVector3(0.001f * sign, 0, 0);
       w.updateSingleAabb(movers[i]);
-      btVector3 from(s.origins[i].x, s.origins[i].y, s.origins[i].z);
-      Vec3 e = s.origins[i] + s.directions[i] * 2000.0f;
-      btVector3 to(e.x, e.y, e.z);
-      btCollisionWorld::ClosestRayResultCallback cb(from, to);
-      w.rayTest(from, to, cb);
-      hits += cb.hasHit();
+      hits += RawRay(w, s, i);
     }
     sign = -sign;
   }

@@ -6,6 +6,7 @@
 
 #include "battle/arsenal/general_stats.h"
 #include "battle/arsenal/time_scale_moment.h"
+#include "battle/enemies/bonus.h"
 #include "battle/enemies/enemy_health.h"
 #include "battle/mission/game_manager.h"
 #include "battle/player/player_controller.h"
@@ -53,8 +54,9 @@ float GunDamage(const engine::Ref<GeneralStats>& stats) {
   return stats ? stats->currentgunDamage : 0.0f;
 }
 
+// The bonus counts its own hits (and adds its own charge).
 void HitBonus(engine::SceneObject& bonus) {
-  (void)bonus;  // the fire-rate bonus target's own hit rule joins here with the bonus targets
+  if (auto* b = bonus.GetComponent<Bonus>()) b->Hit();
 }
 
 }  // namespace

@@ -19,14 +19,14 @@ void Bonus::Hit() {
   enemy_support::SetTrigger(anim.Get(), "isHitting");
   if (counter < 4) return;
 
-  // Destruction waits for the end of the frame, so the rest of the fourth hit still runs.
-  world().Destroy(&gameObject());
   const engine::Vec3 at = transform().Position();
   PlayPooledSound(bonusDestroy_SFX, at);
   SpawnPooledEffect(EnumforPooling::BonusDestroy, at);
   onBonusDestroy.Raise(this);
   counter = 0;
   if (GeneralStats* stats = generalStats.Get()) onBonusDestroy.Remove(stats, &GeneralStats::IncreaseFireRate);
+  // Gone at the end of the frame: later hits in this frame still land (and count from 0 again).
+  world().Destroy(&gameObject());
 }
 
 OUTPOST_REGISTER_COMPONENT(Bonus);

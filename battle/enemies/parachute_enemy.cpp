@@ -21,8 +21,8 @@ void ParachuteEnemy::OnEnable() {
   StartLife();
   TakeReferences();
 
-  // A fresh fall: canopy out, the body falling freely with its template drag, the agent of an
-  // earlier life off (the enemy health switches agents on at enable; this kind runs after it).
+  // A fresh fall: canopy out, the body falling freely with its template drag, no agent (one still
+  // there from a life that ended in this same frame is switched off).
   onAir = true;
   timer2 = 0;
   landing.Reset();
@@ -44,6 +44,11 @@ void ParachuteEnemy::OnEnable() {
   bulletSpeed = 5800;
   attackSpeed = 2;
   if (engine::Animator* a = anim.Get()) a->speed = 0.3f;
+}
+
+void ParachuteEnemy::OnDisable() {
+  TrooperBase::OnDisable();
+  if (engine::NavAgent* a = gameObject().GetComponent<engine::NavAgent>()) world().Destroy(a);
 }
 
 void ParachuteEnemy::OnUpdate() {

@@ -1,7 +1,9 @@
 #pragma once
 // The parachute trooper and its canopy: it falls under the canopy, lands on the ground, walks to a
-// point ahead of where the player stood when it appeared, and shoots from there. Its navigation
-// agent stays off while it falls: an enabled agent would snap the falling body onto the mesh.
+// point ahead of where the player stood when it appeared, and shoots from there. It has no
+// navigation agent while it falls: an enabled agent would snap the falling body onto the mesh,
+// and the enemy health switches on any agent it finds when a life starts. So each landing adds
+// one and each life's end removes it.
 #include "battle/enemies/trooper_base.h"
 #include "engine/core/asset.h"
 #include "engine/core/routine.h"
@@ -16,6 +18,7 @@ class ParachuteEnemy : public TrooperBase {
 
   void OnWake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void OnUpdate() override;
   void OnContactEnter(const engine::Contact& contact) override;
   void EnemyMovement() override;

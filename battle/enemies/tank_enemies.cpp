@@ -164,11 +164,9 @@ void TankBossEnemy::EnemyAttack(float /*attackSpeed*/, float /*bulletSpeed*/) {
 }
 
 void TankBossEnemy::OnDisable() {
-  // Only the boss's own end ends the stage: a stage that is itself going away (the level left, the
-  // scene unloaded) is not ended again by the boss going down with it.
-  StageController* stage = stageController.Get();
-  if (!stage || !stage->gameObject().ActiveInHierarchy() || stage->gameObject().IsDestroyRequested()) return;
-  stage->EndSatage();
+  // The stage ignores an end while it is itself going away (the level left, the scene unloaded),
+  // so only the boss's own end ends it.
+  if (StageController* stage = stageController.Get()) stage->EndSatage();
 }
 
 OUTPOST_REGISTER_COMPONENT(TankEnemy);

@@ -206,29 +206,27 @@ void World::FinishRoutine(std::uint64_t id) {
 
 void World::StopRoutine(RoutineHandle handle) {
   if (handle.IsNone()) return;
-  // Stopping a parent stops the child it waits on.
-  std::vector<std::uint64_t> ids{handle.Id()};
-  while (!ids.empty()) {
-    std::uint64_t id = ids.back();
-    ids.pop_back();
+  // Stopping a parent stops the child it waits on, and so on down.
+  for (std::uint64_t id = handle.Id(); id != 0;) {
     RoutineRecord* r = FindRoutine(id);
-    if (!r) continue;
-    if (r->handle.promise().wait == WaitKind::Child) ids.push_back(r->handle.promise().child);
+    if (!r) break;
+    const std::uint64_t child = r->handle.promise().wait == WaitKind::Child ? r->handle.promise().child : 0;
     r->killed = true;
     FinishRoutine(id);
+    id = child;
   }
 }
 
 void World::StopRoutinesOf(const Component& owner) {
   if (owner.routineCount_ == 0) return;
-  std::vector<std::uint64_t> ids;
-  for (auto& [id, r] : routines_)
-    if (r->owner == owner.Id()) ids.push_back(id);
-  for (std::uint64_t id : ids) {
-    if (RoutineRecord* r = FindRoutine(id)) {
-      r->killed = true;
-      FinishRoutine(id);
-    }
+  // Finishing one erases only its own record, so the walk can go on past it.
+  for (auto it = routines_.begin(); it != routines_.end();) {
+    RoutineRecord& r = *it->second;
+    const std::uint64_t id = it->first;
+    ++it;
+    if (r.owner != owner.Id()) continue;
+    r.killed = true;
+    FinishRoutine(id);
   }
 }
 

@@ -82,9 +82,10 @@ class SimulationMemory {
     FreeBlock* next;
   };
 
+  // Never destroyed: simulation objects owned by statics may be freed during exit.
   static std::mutex& Mutex() {
-    static std::mutex m;
-    return m;
+    static std::mutex* m = new std::mutex;
+    return *m;
   }
   static FreeBlock** Lists() {
     static FreeBlock* lists[kClasses] = {};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "../player/player_fixture.h"
@@ -89,6 +90,27 @@ TEST_F(ShotTest, HeadShotsDoubleTheDamageCountAndChargeTwice) {
   EXPECT_TRUE(player->crossHair_HitEffect->gameObject().ActiveSelf());
 }
 
+// Bullets on a fire-rate bonus target count its hits; the fourth destroys it and shortens the
+// shot interval by 15 %.
+TEST_F(ShotTest, FourHitsOnABonusTargetShortenTheShotInterval) {
+  Start(3);
+  TapHoldToPlay();
+  engine::SceneObject* original =
+      world().GetSystem<engine::ContentLibrary>().LoadTemplate("templates/bonus/Bonus_15.json");
+  ASSERT_NE(original, nullptr);
+  engine::SceneObject* bonus =
+      world().Instantiate(*original, engine::Vec3(0, 1.6f, 10), engine::math::Identity());
+  bonus->SetActive(true);
+  GeneralStats* stats = GeneralStats::instance();
+  const float interval = stats->currentGunFireRate;
+  for (int shot = 0; shot < 4; ++shot) {
+    StepSeconds(0.1);
+    OneShot();
+  }
+  Step(2);
+  EXPECT_FLOAT_EQ(stats->currentGunFireRate, interval - interval * 0.15f);
+}
+
 TEST_F(ShotTest, ABulletThatHitsNothingIsPutAwayAfterFourSeconds) {
   Start(3);
   TapHoldToPlay();
@@ -140,34 +162,70 @@ INSTANTIATE_TEST_SUITE_P(Guns, GunShotTest,
                                          GunCase{4, {196, 280}, {1, 14}},                     // double
                                          GunCase{5, {196, 280, 280}, {14, 14, 14}}));         // golden
 
-// The gatling's four muzzles fire in turn from the second; each bullet leaves from the muzzle it
-// was aimed from. The tap on the hold-to-play button already fired the first shot (the finger is
-// read while the panel is up), from the second muzzle.
-TEST_F(ShotTest, TheGatlingCyclesItsMuzzlesFromTheSecond) {
-  Start(3);
+// A burst's three bullets leave 0.06 s apart (on the first frame past each wait: 4 and 8 frames
+// after the first at 60 frames a second), so a burst outlasts the lift that started it.
+TEST_F(ShotTest, TheBurstGunSpacesItsBulletsSixHundredthsApart) {
+  Start(0);
+  TapHoldToPlay();
+  StepSeconds(4.5);  // the tap's own burst has gone
+  player->pitch = -40;
+  finger->Down(Centre());
+  EXPECT_EQ(FlyingBullets().size(), 1u);
+  finger->Up();
+  Step(2);
+  EXPECT_EQ(FlyingBullets().size(), 1u);
+  Step(1);
+  EXPECT_EQ(FlyingBullets().size(), 2u);
+  Step(3);
+  EXPECT_EQ(FlyingBullets().size(), 2u);
+  Step(1);
+  EXPECT_EQ(FlyingBullets().size(), 3u);
+}
+
+// Fire-point cycles: each bullet leaves from the muzzle it was aimed from, the muzzles taken in
+// turn. Upward cycles start from the second entry, downward ones from the one before the last. The
+// tap on the hold-to-play button already fired the first shot (the finger is read while the panel
+// is up), so the recorded shots start from the second use.
+struct CycleCase {
+  int gun;
+  const char* barrel;  // the muzzles' parent
+  int muzzles;
+  int framesPerShot;  // the first whole number of frames past the gun's interval
+  std::vector<int> used;
+};
+class FirePointCycleTest : public ShotTest, public testing::WithParamInterface<CycleCase> {};
+
+TEST_P(FirePointCycleTest, MuzzlesFireInTurn) {
+  const CycleCase& c = GetParam();
+  Start(c.gun);
   TapHoldToPlay();
   engine::SceneObject* gun = &WeaponBase::instance()->gameObject();
   std::vector<int> used;
   finger->Down(Centre());
   for (int shot = 0; shot < 5; ++shot) {
-    if (shot > 0) Step(5);
-    // The newest bullet has not moved yet: it sits on the muzzle it left from.
-    engine::SceneObject* newest = nullptr;
-    for (engine::SceneObject* b : FlyingBullets())
-      if (b->GetComponent<BulletCheckCollision>()->Timer() == 0) newest = b;
-    ASSERT_NE(newest, nullptr);
+    if (shot > 0) Step(c.framesPerShot);
+    // The newest bullets have not moved yet: each sits on the muzzle it left from.
     int best = -1;
-    float bestDistance = 1e9f;
-    for (int i = 0; i < 4; ++i) {
-      engine::SceneObject* p = gun->FindChild("Barrel/FirePoint " + std::to_string(i));
-      const float d = engine::math::Distance(p->transform().Position(), newest->transform().Position());
-      if (d < bestDistance) best = i, bestDistance = d;
+    float bestDistance = 0.05f;
+    for (engine::SceneObject* b : FlyingBullets()) {
+      if (b->GetComponent<BulletCheckCollision>()->Timer() != 0) continue;
+      for (int i = 0; i < c.muzzles; ++i) {
+        engine::SceneObject* p = gun->FindChild(std::string(c.barrel) + "/FirePoint " + std::to_string(i));
+        const float d = engine::math::Distance(p->transform().Position(), b->transform().Position());
+        if (d < bestDistance) best = i, bestDistance = d;
+      }
     }
     used.push_back(best);
   }
   finger->Up();
-  EXPECT_EQ(used, (std::vector<int>{2, 3, 0, 1, 2}));
+  EXPECT_EQ(used, c.used) << "gun " << c.gun << " " << c.barrel;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Guns, FirePointCycleTest,
+    testing::Values(CycleCase{3, "Barrel", 4, 5, {2, 3, 0, 1, 2}},      // upward: 1, 2, 3, 0, ...
+                    CycleCase{4, "Barrel L", 3, 4, {2, 0, 1, 2, 0}},    // upward: 1, 2, 0, ...
+                    CycleCase{4, "Barrel R", 3, 4, {0, 2, 1, 0, 2}}));  // downward: 1, 0, 2, ...
 
 // A rocket that meets an enemy blasts every enemy health within 10 units (the one it met too),
 // shows the hit marker and slows time to 0.1 for half a second of real time.
@@ -198,6 +256,35 @@ TEST_F(ShotTest, ARocketOnAnEnemyBlastsWhatIsNearAndSlowsTime) {
   EXPECT_TRUE(player->crossHair_HitEffect->gameObject().ActiveSelf());
   StepSeconds(0.55);
   EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+// Holding spins the gatling's barrel 10 degrees a frame; lifting lets it coast to rest within a
+// second (500 degrees a second falling to 0: about 250 degrees in all).
+TEST_F(ShotTest, TheGatlingBarrelSpinsWhileHeldAndCoastsToRestAfterTheLift) {
+  Start(3);
+  TapHoldToPlay();
+  StepSeconds(1.2);  // the coast of the tap on the hold button is over
+  engine::SceneObject* barrel = WeaponBase::instance()->gameObject().FindChild("Barrel");
+  ASSERT_NE(barrel, nullptr);
+  auto angle = [&] { return engine::math::EulerAngles(barrel->transform().LocalRotation()).z; };
+  auto turned = [](float from, float to) { return std::fmod(from - to + 720.0f, 360.0f); };
+  finger->Down(Centre());
+  float a = angle();
+  Step();
+  EXPECT_NEAR(turned(a, angle()), 10, 0.01f);  // about the local backward axis
+  Step(5);
+  a = angle();
+  finger->Up();
+  float total = turned(a, angle());
+  for (int frame = 0; frame < 70; ++frame) {
+    const float before = angle();
+    Step();
+    total += turned(before, angle());
+  }
+  EXPECT_NEAR(total, 250, 15);
+  const float rest = angle();
+  Step(10);
+  EXPECT_FLOAT_EQ(angle(), rest);
 }
 
 // Slow motion lasts half a second of real time; a pause that begins inside it stays a pause.

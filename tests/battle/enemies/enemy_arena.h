@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/mission/game_manager.h"
 #include "battle/player/barrier_health.h"
 #include "battle/player/player_controller.h"
 #include "battle/player/player_health.h"
@@ -20,8 +21,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/content/content.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/scene_settings.h"
 #include "test_world.h"
 
 class EnemyArena : public testing_support::WorldTest {
@@ -29,6 +32,8 @@ class EnemyArena : public testing_support::WorldTest {
   void SetUp() override {
     SaveAndLoad::ResetRunState();
     world().RegisterScene(1, "Arena", [this](engine::World& w) {
+      // Only the ground makes the navigation mesh: the player's and the enemies' colliders carve no holes.
+      w.CreateObject("SceneSettings")->AddComponent<engine::SceneSettings>()->navMeshLayers = {3};
       w.CreateObject("SaveAndLoad")->AddComponent<SaveAndLoad>();
 
       engine::SceneObject* ground = w.CreateObject("Ground");
@@ -53,10 +58,14 @@ class EnemyArena : public testing_support::WorldTest {
           Template("templates/audio/PooledAudioSource.json");
       w.CreateObject("BulletPooling")->AddComponent<BulletPooling>()->airStrike_Rocket_Template =
           Template("templates/projectiles/AirStrike_Rocket.json");
+      // The mission controller counts the kills; its level here is an empty place.
+      gameManager = w.CreateObject("GameManager")->AddComponent<GameManager>();
+      gameManager->levelTemplate.emplace_back(w.CreateTemplate("EmptyLevel"));
       return true;
     });
     ASSERT_TRUE(world().LoadSceneNow(1));
-    Step(2);  // the keyed pools fill before their first frame
+    engine::Time::SetTimeScale(1);  // the mission holds the clock until the player's hold
+    Step(2);                        // the keyed pools fill before their first frame
     world().GetSystem<engine::AudioSystem>().ClearPlays();
   }
 
@@ -82,10 +91,14 @@ class EnemyArena : public testing_support::WorldTest {
 
   ProtectedTank& AddProtectedTank(const engine::Vec3& position) {
     engine::SceneObject* tank = world().CreateObject("ProtectedTank");
+    tank->SetActive(false);
     tank->SetTag("PlayerTank");
     tank->transform().SetPosition(position);
     Box(*tank, engine::Vec3(3, 2, 5));
-    return *tank->AddComponent<ProtectedTank>();
+    auto* protectedTank = tank->AddComponent<ProtectedTank>();
+    protectedTank->maxHp = 100;
+    tank->SetActive(true);
+    return *protectedTank;
   }
   BarrierHealth& AddBarrier(const engine::Vec3& position) {
     engine::SceneObject* barrier = world().CreateObject("Barrier");
@@ -116,8 +129,12 @@ class EnemyArena : public testing_support::WorldTest {
     return done();
   }
 
+  // Kills counted by the mission controller since the arena was set up.
+  int Kills() const { return gameManager->killCounter; }
+
   engine::SceneObject* player = nullptr;
   PlayerHealth* playerHealth = nullptr;
+  GameManager* gameManager = nullptr;
 
  private:
   static void Box(engine::SceneObject& o, const engine::Vec3& size) {

@@ -90,3 +90,95 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TroopRhythm, ::testing::ValuesIn(kTroops),
                          [](const auto& info) { return std::to_string(info.index); });
 
 }  // namespace
+
+namespace {
+
+class Parachutes : public GroundTroops {
+ protected:
+  engine::SceneObject* Drop(float height) {
+    engine::SceneObject* trooper =
+        Spawn("templates/enemies/ParachuteTroop.json", engine::Vec3(0, height, 40));
+    canopy = trooper->FindChild("Parachute");
+    return trooper;
+  }
+  bool AgentOn(engine::SceneObject* trooper) {
+    auto* agent = trooper->GetComponent<engine::NavAgent>();
+    return agent && agent->IsActiveAndEnabled();
+  }
+  // A player bullet crossing the canopy (the physical contact; the hit tests have their own rule).
+  void ShootCanopy() {
+    engine::SceneObject* bullet = world().CreateObject("PlayerBullet");
+    bullet->SetTag("PlayerBullet");
+    bullet->transform().SetPosition(canopy->transform().Position() + engine::Vec3(-4, 0, 0));
+    auto* body = bullet->AddComponent<engine::Rigidbody>();
+    body->useGravity = false;
+    body->velocity = engine::Vec3(60, 0, 0);
+    auto* sphere = bullet->AddComponent<engine::SphereCollider>();
+    sphere->radius = 0.3f;
+    sphere->isTrigger = true;
+  }
+  engine::SceneObject* canopy = nullptr;
+};
+
+TEST_F(Parachutes, FallsWithItsAgentOffLandsWalksAndShoots) {
+  engine::SceneObject* trooper = Drop(20);
+  auto* anim = trooper->GetComponent<engine::Animator>();
+  EXPECT_FLOAT_EQ(anim->speed, 0.3f);
+  ASSERT_TRUE(StepUntil([&] { return !canopy->ActiveSelf(); }, 20)) << "never landed";
+  EXPECT_LT(trooper->transform().Position().y, 0.5f);
+  ASSERT_TRUE(AgentOn(trooper)) << "the agent comes at the end of the landing frame";
+  EXPECT_FLOAT_EQ(anim->speed, 1);
+  EXPECT_FLOAT_EQ(trooper->GetComponent<engine::NavAgent>()->speed, 5);
+
+  ASSERT_TRUE(StepUntil([&] { return !AgentOn(trooper); }, 15)) << "never arrived";
+  const std::uint64_t arrived = Frame();
+  const engine::Vec3 at = trooper->transform().Position();
+  EXPECT_GE(at.z, 15 - 3.5f);
+  EXPECT_LE(at.z, 24 + 3.5f);
+  StepSeconds(1 + 2 * 2 + 0.2);
+  const auto shots = PlayFrames("enemyTroopFire");
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_NEAR(double(shots[0] - arrived), 60, 2.5);
+  EXPECT_NEAR(double(shots[1] - shots[0]), 120, 2.5);
+
+  // Reused: a fresh fall, with no agent of its last life even just above the mesh.
+  trooper->SetActive(false);
+  Step();
+  trooper->transform().SetPosition(engine::Vec3(0, 3, 40));
+  trooper->SetActive(true);
+  EXPECT_TRUE(canopy->ActiveSelf());
+  Step(6);
+  EXPECT_FALSE(AgentOn(trooper));
+  EXPECT_GT(trooper->transform().Position().y, 2) << "snapped onto the mesh";
+}
+
+TEST_F(Parachutes, LandingAfterFifteenSecondsStopsWhereItLanded) {
+  engine::SceneObject* trooper = Drop(90);
+  ASSERT_TRUE(StepUntil([&] { return !canopy->ActiveSelf(); }, 40));
+  ASSERT_GE(Frame(), 15u * 60) << "landed too early for this case";
+  const engine::Vec3 landed = trooper->transform().Position();
+  ASSERT_TRUE(StepUntil([&] { return Plays("enemyTroopFire") == 1; }, 3));
+  EXPECT_LT(engine::math::Distance(trooper->transform().Position(), landed), 0.5f);
+}
+
+TEST_F(Parachutes, ShotCanopyKillsOneSecondLaterInTheSameLifeOnly) {
+  for (bool reusedMeanwhile : {false, true}) {
+    SCOPED_TRACE(reusedMeanwhile ? "reused meanwhile" : "same life");
+    engine::SceneObject* trooper = Drop(30);
+    auto* health = trooper->GetComponent<EnemyHealth>();
+    Step();
+    ShootCanopy();
+    ASSERT_TRUE(StepUntil([&] { return !canopy->ActiveSelf(); }, 0.3)) << "the bullet missed the canopy";
+    StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(health->currentHp, health->maxHp);
+    if (reusedMeanwhile) {
+      trooper->SetActive(false);
+      trooper->SetActive(true);
+    }
+    StepSeconds(0.6);
+    EXPECT_EQ(health->currentHp <= 0, !reusedMeanwhile);
+  }
+  EXPECT_EQ(Kills(), 1);
+}
+
+}  // namespace

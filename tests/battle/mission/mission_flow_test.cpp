@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "battle/arsenal/general_stats.h"
 #include "battle/mission/level_controller.h"
@@ -17,6 +18,9 @@
 #include "play_scene_fixture.h"
 
 namespace {
+
+// The enemies of the test level, every stage and wave (its kill target).
+constexpr int kTestLevelEnemies = 15;
 
 using MissionFlowTest = PlaySceneTest;
 
@@ -49,10 +53,11 @@ TEST_F(MissionFlowTest, HoldPlayAndKillEveryEnemyCompletesTheLevelAndPaysTheRewa
 
   KillEnemiesUntil([&] { return MissionCompleteShown(); });
   ASSERT_TRUE(MissionCompleteShown());
-  EXPECT_EQ(gm->killCounter, 8);
-  EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/KillCounter_Pannel/KillCounter_Txt"), "8");
+  EXPECT_EQ(gm->killCounter, kTestLevelEnemies);
+  EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/KillCounter_Pannel/KillCounter_Txt"),
+            std::to_string(kTestLevelEnemies));
   EXPECT_FALSE(Shown("PlayCanvas/InGameUIUX_Pannel"));
-  EXPECT_EQ(Label("PlayCanvas/MissionComplete_Pannel/KillTotal_Txt"), "8");
+  EXPECT_EQ(Label("PlayCanvas/MissionComplete_Pannel/KillTotal_Txt"), std::to_string(kTestLevelEnemies));
   EXPECT_EQ(Label("PlayCanvas/MissionComplete_Pannel/HeadShotTotal_Txt"), "0");
   EXPECT_FALSE(GameManager::canPlay);
 
@@ -162,7 +167,7 @@ TEST_F(MissionFlowTest, KillsBeyondTheTargetKeepTheBarFull) {
   prop->AddComponent<engine::BoxCollider>();
   auto* health = prop->AddComponent<EnemyHealth>();
   health->TakeDamage(500);
-  EXPECT_EQ(gm->killCounter, 9);
+  EXPECT_EQ(gm->killCounter, kTestLevelEnemies + 1);
   EXPECT_FLOAT_EQ(bar->Value(), 1);
 }
 
@@ -216,6 +221,29 @@ TEST_F(MissionFlowTest, ALevelIndexOutsideTheTablePlaysTheFirstLevel) {
   HoldToPlay();
   KillEnemiesUntil([&] { return MissionCompleteShown(); });
   EXPECT_TRUE(MissionCompleteShown());
+}
+
+// A scene built with a shorter head-shot list than kill list and without the kill counter label:
+// the mission still plays to its end, writing what exists and warning once about what does not.
+TEST_F(MissionFlowTest, ShortLabelListsAndAMissingCounterLabelAreSkipped) {
+  LoadPlayScene();
+  ASSERT_EQ(gm->killTotal_EndMission_Txt.size(), 2u);
+  std::vector<engine::Ref<engine::Text>> shorter{gm->headShotTotal_EndMission_Txt[0]};
+  gm->headShotTotal_EndMission_Txt = std::move(shorter);
+  gm->killCounter_Txt = nullptr;
+  HoldToPlay();
+  EXPECT_EQ(engine::Time::TimeScale(), 1) << "the hold must go on past the missing label";
+  EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/MissionObjectPannel/MissionObject_Txt"), "LIBRATE THE CAMP");
+  KillEnemiesUntil([&] { return MissionCompleteShown(); });
+  ASSERT_TRUE(MissionCompleteShown());
+  EXPECT_EQ(Label("PlayCanvas/MissionComplete_Pannel/KillTotal_Txt"), std::to_string(kTestLevelEnemies));
+  EXPECT_EQ(Label("PlayCanvas/MissionFailed_Pannel/KillTotal_Txt"), std::to_string(kTestLevelEnemies));
+  EXPECT_EQ(Label("PlayCanvas/MissionComplete_Pannel/HeadShotTotal_Txt"), "0");
+  int warnings = 0;
+  for (const auto& line : log.Lines())
+    if (line.level == engine::LogLevel::Warning && line.text.find("killCounter_Txt") != std::string::npos)
+      ++warnings;
+  EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(MissionFlowTest, ThePlayersFallOffersAReviveOnceAndTheRefusalFailsTheMission) {
