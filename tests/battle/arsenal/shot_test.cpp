@@ -84,8 +84,11 @@ TEST_F(ShotTest, HeadShotsDoubleTheDamageCountAndChargeTwice) {
 
   stats->isSpecialWeaponReady = true;  // a ready weapon takes no more charge
   StepSeconds(0.2);
-  OneShot();
+  finger->Down(Centre());
+  Step(3);
   EXPECT_FLOAT_EQ(stats->specialWeaponCounter, charge + 3);
+  finger->Up();  // (and the lift fires the ready weapon)
+  Step();
   // Each hit showed the marker once: the handler left every bullet it was on.
   EXPECT_TRUE(player->crossHair_HitEffect->gameObject().ActiveSelf());
 }
