@@ -64,10 +64,12 @@ void LevelSelection::MoveCamera() {
 void LevelSelection::ChoseLevel(int level) {
   SaveAndLoad* save = saveAndLoad.Get();
   if (!save) return;
-  const int count = std::min(LevelCount(save->gunSaveClass), static_cast<int>(levels.size()));
+  // Only levels the player has unlocked, and that the map can show and fly to.
+  const GunSaveClass& record = save->gunSaveClass;
+  const int count = std::min({LevelCount(record), static_cast<int>(levels.size()), record.levelUnlocked});
   if (level < 0 || level >= count) {
-    engine::Log::Warning("LevelSelection: there is no level " + std::to_string(level) +
-                         " on the map; ignored.");
+    engine::Log::Warning("LevelSelection: level " + std::to_string(level) +
+                         " is not an unlocked level of the map; ignored.");
     return;
   }
   currentLevelIndex = level;

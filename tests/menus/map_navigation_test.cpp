@@ -71,6 +71,7 @@ TEST_F(MapTest, LevelIndexBeyondTheMapIsHarmless) {
   LevelSelection* map = world().FindFirstActive<LevelSelection>();
   map->ChoseLevel(15);
   map->ChoseLevel(-1);
+  map->ChoseLevel(3);  // on the map, but not unlocked (one level unlocked)
   Step();
   EXPECT_EQ(Live().currentLevelIndex, 20);
   EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "Level choosen:"));
