@@ -4,7 +4,7 @@ OUTPOST_ARGS ?=
 # What `make play` shows a newcomer: the autopilot playing the first level from a fresh data folder.
 PLAY_ARGS ?= --autopilot win --missions 1
 
-.PHONY: setup play test bench format fuzz check-content
+.PHONY: setup play test bench format fuzz check-content levels
 
 setup:
 	@bash tools/setup.sh
@@ -30,6 +30,10 @@ fuzz: setup
 	cmake --build --preset fuzz -j $(JOBS)
 	mkdir -p build/fuzz/fuzz-corpus
 	./build/fuzz/tests/fuzz/fuzz_content_loader -max_total_time=300 -max_len=8192 build/fuzz/fuzz-corpus tests/fuzz/corpus
+
+# Rewrites the fifteen level templates and the level table from tools/levels/campaign.py.
+levels:
+	python3 tools/levels/generate.py
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format-19 -i

@@ -2,9 +2,9 @@
 #include <cstdio>
 
 #include "app/autopilot.h"
+#include "app/level_checks.h"
 #include "app/options.h"
 #include "app/window_play.h"
-#include "battle/mission/mission_content_check.h"
 #include "core/save_and_load.h"
 #include "engine/content/content.h"
 #include "engine/core/headless_runner.h"
@@ -52,9 +52,7 @@ void PrintServicesSummary(engine::World& world) {
 int CheckContent(const std::string& folder) {
   const std::string dir = folder.empty() ? engine::DefaultContentRoot() : folder;
   int files = 0;
-  auto errors = engine::CheckContent(dir, &files);  // each error is logged as it is found
-  // Levels that would keep a mission from ending, once the files themselves load.
-  if (errors.empty()) errors = CheckMissionContent(dir);
+  auto errors = CheckGameContent(dir, &files);  // each error is logged as it is found
   if (!errors.empty()) {
     std::fprintf(stderr, "%zu content error(s) in %s.\n", errors.size(), dir.c_str());
     return 1;
