@@ -709,7 +709,7 @@ void SceneRenderer::DrawCanvas(World& world, const Viewport&) {
       float widest = 0;
       for (auto line : lines) widest = std::max(widest, g.font.LineWidth(line, size));
       if (widest > w * 0.96f && widest > 0) size *= w * 0.96f / widest;
-      size = std::max(size, 6.0f);
+      if (size < 2) return false;  // shrunk away (a pop-up scaled to nothing)
       const float lineHeight = size * 1.15f;
       const float top = (r.min.y + r.max.y) / 2 + lineHeight * float(lines.size()) / 2;
       for (std::size_t i = 0; i < lines.size(); ++i) {

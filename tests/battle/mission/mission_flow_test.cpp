@@ -112,13 +112,15 @@ TEST_P(LevelProgressTest, CompletingTheLevelAdvancesTheRecord) {
   EXPECT_LE(gm->RewardMoney(), static_cast<int>(4 * (552 + 0.3 * c.index)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Record, LevelProgressTest,
-                         testing::Values(ProgressCase{"fresh record", 0, 1, 15, 1, 1, 2, true, false},
-                                         ProgressCase{"replay of an earlier level", 2, 6, 15, 3, 3, 6, false,
-                                                      false},
-                                         ProgressCase{"last level wraps", 14, 15, 15, 0, 13, 16, true, true},
-                                         // No earlier level to draw from: back to the first.
-                                         ProgressCase{"a one-level record", 0, 1, 1, 0, 0, 2, true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Record, LevelProgressTest,
+    testing::Values(ProgressCase{"fresh record", 0, 1, 15, 1, 1, 2, true, false},
+                    ProgressCase{"replay of an earlier level", 2, 6, 15, 3, 3, 6, false, false},
+                    ProgressCase{"last level wraps", 14, 15, 15, 0, 13, 16, true, true},
+                    // An index past the unlocked levels is left where it is.
+                    ProgressCase{"index past the unlocked levels", 5, 3, 15, 5, 5, 3, false, false},
+                    // No earlier level to draw from: back to the first.
+                    ProgressCase{"a one-level record", 0, 1, 1, 0, 0, 2, true, true}));
 
 struct SetUpCase {
   int index;
