@@ -206,6 +206,8 @@ TEST_F(MissionFlowTest, OneOutcomePerMission) {
 
   // The enemies keep dying after the failure and the level still ends: it pays nothing more,
   // unlocks nothing and covers the failed panel with nothing.
+  // (The failure's return to the map 8 s after the panel is held back: the level must get to its end.)
+  gm->StopAllRoutines();
   LevelController* level = gm->ThisLevel()->GetComponent<LevelController>();
   bool levelEnded = false;
   level->OnLevelEnd.Add(&levelEnded, [&](LevelController*) { levelEnded = true; });
