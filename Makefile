@@ -2,6 +2,10 @@
 JOBS ?= $(shell nproc)
 OUTPOST_ARGS ?=
 # What `make play` shows a newcomer: the autopilot playing the first level from a fresh data folder.
+# With a window (`make play OUTPOST_ARGS=--window`) the person plays, in their own data folder.
+ifneq ($(filter --window,$(OUTPOST_ARGS)),)
+PLAY_ARGS ?=
+endif
 PLAY_ARGS ?= --autopilot win --missions 1
 
 .PHONY: setup play test bench format fuzz check-content levels
@@ -12,8 +16,12 @@ setup:
 play: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
+ifneq ($(filter --window,$(OUTPOST_ARGS)),)
+	./build/release/app/outpost $(PLAY_ARGS) $(OUTPOST_ARGS)
+else
 	@fresh=$$(mktemp -d) && ./build/release/app/outpost --data-dir $$fresh/data $(PLAY_ARGS) $(OUTPOST_ARGS); \
 	  code=$$?; rm -rf $$fresh; exit $$code
+endif
 
 test: setup
 	cmake --preset sanitize
