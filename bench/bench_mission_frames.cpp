@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -26,7 +25,6 @@
 #include "engine/core/headless_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/scene_object.h"
 #include "engine/core/storage.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
