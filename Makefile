@@ -2,9 +2,13 @@
 JOBS ?= $(shell nproc)
 OUTPOST_ARGS ?=
 # What `make play` shows a newcomer: the autopilot playing the first level from a fresh data folder.
+# With a window (`make play OUTPOST_ARGS=--window`) the person plays, in their own data folder.
+ifneq ($(filter --window,$(OUTPOST_ARGS)),)
+PLAY_ARGS ?=
+endif
 PLAY_ARGS ?= --autopilot win --missions 1
 
-.PHONY: setup play test bench format fuzz check-content
+.PHONY: setup play test bench format fuzz check-content levels
 
 setup:
 	@bash tools/setup.sh
@@ -12,8 +16,12 @@ setup:
 play: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
+ifneq ($(filter --window,$(OUTPOST_ARGS)),)
+	./build/release/app/outpost $(PLAY_ARGS) $(OUTPOST_ARGS)
+else
 	@fresh=$$(mktemp -d) && ./build/release/app/outpost --data-dir $$fresh/data $(PLAY_ARGS) $(OUTPOST_ARGS); \
 	  code=$$?; rm -rf $$fresh; exit $$code
+endif
 
 test: setup
 	cmake --preset sanitize
@@ -30,6 +38,10 @@ fuzz: setup
 	cmake --build --preset fuzz -j $(JOBS)
 	mkdir -p build/fuzz/fuzz-corpus
 	./build/fuzz/tests/fuzz/fuzz_content_loader -max_total_time=300 -max_len=8192 build/fuzz/fuzz-corpus tests/fuzz/corpus
+
+# Rewrites the fifteen level templates and the level table from tools/levels/campaign.py.
+levels:
+	python3 tools/levels/generate.py
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format-19 -i

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr float kGain = 0.3f;           // share of the aim error a drag step corrects
+constexpr float kGain = 0.5f;           // share of the aim error a drag step corrects
+constexpr float kShotSpeedGuess = 280;  // how fast a person reckons the bullets fly, to lead a mover
 constexpr float kMaxStep = 60.0f;       // pixels a finger moves in one frame at most
 constexpr float kEdgeMargin = 40.0f;    // a finger this close to the edge is lifted and put back
 constexpr double kGiveUpSeconds = 5;    // game seconds of fire without a hit before turning away
@@ -195,7 +196,18 @@ void AutopilotInput::Fight(engine::InputFrame& frame) {
     Press(frame, engine::Vec2(screen.x * 0.5f, screen.y * 0.35f), engine::TouchPhase::Began);
     return;
   }
-  engine::Vec2 step = ScreenError(*camera, BodyPoint(*nearest)) * kGain;
+  // Lead a moving enemy by where it will be when the bullets arrive, judged from how far it moved
+  // since the last frame.
+  const engine::Vec3 body = BodyPoint(*nearest);
+  engine::Vec3 aimAt = body;
+  const float dt = world_.time().deltaTime;
+  if (key == tracked_ && dt > 0) {
+    const engine::Vec3 velocity = (body - trackedAt_) / dt;
+    aimAt += velocity * (engine::math::Distance(eye, body) / kShotSpeedGuess);
+  }
+  tracked_ = key;
+  trackedAt_ = body;
+  engine::Vec2 step = ScreenError(*camera, aimAt) * kGain;
   const float length = std::sqrt(step.x * step.x + step.y * step.y);
   if (length > kMaxStep) step *= kMaxStep / length;
   const engine::Vec2 next = fingerAt_ + step;

@@ -53,7 +53,9 @@ class AutopilotInput final : public engine::InputSource {
   std::uint64_t fought_ = 0;
   float foughtHp_ = 0;
   double lastProgress_ = 0;
-  std::unordered_map<std::uint64_t, double> putAside_;  // enemy key -> game time it may be picked again
+  std::unordered_map<std::uint64_t, double> putAside_;
+  std::uint64_t tracked_ = 0;  // the enemy whose last position is remembered, to see it move
+  engine::Vec3 trackedAt_{0};  // enemy key -> game time it may be picked again
   bool tapping_ = false;
   bool ended_ = false, complete_ = false;
   bool returning_ = false, tappedBack_ = false;

@@ -2,9 +2,10 @@
 #include <cstdio>
 
 #include "app/autopilot.h"
+#include "app/level_checks.h"
 #include "app/options.h"
+#include "app/position_trace.h"
 #include "app/window_play.h"
-#include "battle/mission/mission_content_check.h"
 #include "core/save_and_load.h"
 #include "engine/content/content.h"
 #include "engine/core/headless_runner.h"
@@ -49,12 +50,19 @@ void PrintServicesSummary(engine::World& world) {
               names.c_str(), engine::DataFolder::File(engine::sdk::AnalyticsClient::kEventFileName).c_str());
 }
 
+void PrintTrace(const PositionTrace* trace) {
+  if (!trace) return;
+  std::printf("Position trace: %016llx over %llu frames (at most %llu active objects)\n",
+              static_cast<unsigned long long>(trace->Hash()),
+              static_cast<unsigned long long>(trace->Frames()),
+              static_cast<unsigned long long>(trace->MostObjects()));
+  std::fflush(stdout);
+}
+
 int CheckContent(const std::string& folder) {
   const std::string dir = folder.empty() ? engine::DefaultContentRoot() : folder;
   int files = 0;
-  auto errors = engine::CheckContent(dir, &files);  // each error is logged as it is found
-  // Levels that would keep a mission from ending, once the files themselves load.
-  if (errors.empty()) errors = CheckMissionContent(dir);
+  auto errors = CheckGameContent(dir, &files);  // each error is logged as it is found
   if (!errors.empty()) {
     std::fprintf(stderr, "%zu content error(s) in %s.\n", errors.size(), dir.c_str());
     return 1;
@@ -100,6 +108,7 @@ int main(int argc, char** argv) {
   }
   engine::World& world = windowed ? windowed->world() : headless->world();
   world.random().Seed(options.seed);
+  const PositionTrace* trace = options.trace ? &world.GetSystem<PositionTrace>() : nullptr;
   engine::RegisterContentScenes(world, engine::DefaultContentRoot());
   // The game starts on the map, behind the loading overlay; the autopilot plays from there.
   if (!world.LoadSceneNow(0)) return 1;
@@ -109,6 +118,7 @@ int main(int argc, char** argv) {
     autopilot.missions = options.missions;
     autopilot.armory = options.armory;
     const int played = RunAutopilot(*headless, autopilot);
+    PrintTrace(trace);
     world.Quit();
     const int unsaved = ReportUnsaved(engine::Settings::Save());
     return played != 0 ? played : unsaved;
@@ -117,6 +127,7 @@ int main(int argc, char** argv) {
   const std::uint64_t frames =
       windowed ? RunWindow(*windowed, options, screenshotOk) : headless->RunSeconds(options.seconds);
   PrintServicesSummary(world);
+  PrintTrace(trace);
   world.Quit();
   const bool settingsSaved = engine::Settings::Save();
   engine::Log::Info("Ran " + std::to_string(frames) + " frames (" + std::to_string(options.seconds) + " s).");

@@ -91,6 +91,12 @@ void MenuPilot::ReportPurchase() {
   const std::string level = guns ? TextOf(At(guns->gunLevel_Txt, pendingRow_)) : "";
   const std::string cards = guns ? TextOf(At(guns->gunCard_Txt, pendingRow_)) : "";
   const std::string money = guns ? TextOf(guns->currentMoney_Txt.Get()) : "";
+  const bool paid = money != moneyBefore_;
+  if (!paid) {
+    // The screen refused (an upgrade past the highest level): nothing was bought.
+    pending_.clear();
+    return;
+  }
   std::printf("armory: %s (now %s, cards %s, money %s)\n", pending_.c_str(), level.c_str(), cards.c_str(),
               money.c_str());
   std::fflush(stdout);
@@ -122,6 +128,7 @@ bool MenuPilot::BuyForTheEquippedGun(engine::InputFrame& frame) {
     pending_ = "bought a " + name + " card for " + TextOf(At(guns->cardPrices, row));
   }
   pendingRow_ = row;
+  moneyBefore_ = TextOf(guns->currentMoney_Txt.Get());
   TapAt(frame, at);
   return true;
 }

@@ -47,6 +47,7 @@ class MenuPilot {
   // What the last armory tap bought, reported once the screen shows its effect.
   std::string pending_;
   int pendingRow_ = -1;
+  std::string moneyBefore_;  // the money label when the tap went down
   int purchases_ = 0;
   std::string waiting_ = "the map";
 };

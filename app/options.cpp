@@ -46,6 +46,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
                  "(drawn off screen when there is no display)")
       ->check(kNonEmpty)
       ->needs(window);
+  app.add_flag(
+      "--trace", options.trace,
+      "At the end of the run, print a hash of every active object's position in every frame (the same "
+      "seed and flags give the same hash)");
   auto* checkContent =
       app.add_option("--check-content", options.contentDir,
                      "Check every content file (of the folder given, else the game's) and exit: 0 when all "

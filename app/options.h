@@ -21,6 +21,7 @@ struct Options {
   std::string autopilot;   // a mode ("win") plays missions through the autopilot instead
   int missions = 1;        // with --autopilot: how many missions
   bool armory = false;     // with --autopilot: spend the money in the armory between missions
+  bool trace = false;      // print the hash of every active object's position in every frame at the end
 };
 
 // Parses argv into `options`. Returns the exit code when the program should stop now (0 after

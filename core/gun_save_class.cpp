@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 
 #include "engine/core/storage.h"
 
@@ -81,8 +83,12 @@ class Reader {
     const auto* v = Find(key);
     if (!v) return;
     auto d = engine::ReadNumber(*v);
-    if (d && *d >= -3.4e38 && *d <= 3.4e38) {
-      out = static_cast<float>(*d);
+    // Every float the game writes reads back, the largest included: its shortest text form lies a
+    // little above it, within the half step that still rounds down to it.
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    constexpr double kHalfStep = 0x1p103;
+    if (d && std::abs(*d) < kLargest + kHalfStep) {
+      out = static_cast<float>(std::clamp(*d, -kLargest, kLargest));
     } else {
       Problem(key, "a number");
     }

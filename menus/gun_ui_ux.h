@@ -59,7 +59,7 @@ class GunUIUX : public ArmoryScreen<engine::Component> {
     b.Field("iconUnlocked_Armory_Navigation", &GunUIUX::iconUnlocked).Field("curve", &GunUIUX::curve);
     b.Field("player_Level_Txt", &GunUIUX::player_Level_Txt)
         .Field("currentMoney_Txt", &GunUIUX::currentMoney_Txt);
-    b.Operation("BuyCard", static_cast<void (GunUIUX::*)(int)>(&GunUIUX::BuyCard));
+    b.Operation("BuyCard", &GunUIUX::BuyCard);
     b.Operation("UnlockGun", &GunUIUX::UnlockGun);
     b.Operation("EquipGun", static_cast<void (GunUIUX::*)(int)>(&GunUIUX::EquipGun));
     b.Operation("EquipGun", static_cast<void (GunUIUX::*)()>(&GunUIUX::EquipGun));

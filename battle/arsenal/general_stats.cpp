@@ -23,6 +23,28 @@ void GeneralStats::OnDisable() {
   if (release_Txt) engine::Tweens::KillAll(&release_Txt->gameObject(), false, true);
 }
 
+void GeneralStats::SpecialWeaponReleaseAnim() {
+  if (!canAnimateText) return;
+  engine::Text* text = release_Txt.Get();
+  if (!text) return;
+  engine::SceneObject& object = text->gameObject();
+  object.SetActive(true);
+  textRectTransform = object.GetComponent<engine::RectTransform>();
+  // The pulses of earlier charges are endless: stop them and start from the text's own look, or
+  // they pile up over a mission and fight over the same scale and colour.
+  engine::Tweens::KillAll(&object, false, true);
+  if (!releaseLookTaken_) {
+    releaseScale_ = object.transform().LocalScale();
+    releaseColor_ = text->color;
+    releaseLookTaken_ = true;
+  }
+  object.transform().SetLocalScale(releaseScale_);
+  text->color = releaseColor_;
+  engine::Tween::Scale(&object, engine::Vec3(1.5f), 1).SetEase(curve).SetLoops(-1, engine::LoopType::Yoyo);
+  engine::Tween::Colour(text, color, 1).SetLoops(-1, engine::LoopType::Yoyo);
+  canAnimateText = false;
+}
+
 float GeneralStats::DamageAtLevel(float baseDamage, int level) {
   return baseDamage * std::pow(1.02f, static_cast<float>(level - 1));
 }
@@ -63,6 +85,7 @@ void GeneralStats::LoadPlayerData() {
   };
   specialDamage(0, currentRocketDamage);
   specialDamage(1, currentGrenadeDamage);
+  specialDamage(2, currentAirStrikeDamage);
 }
 
 void GeneralStats::IncreaseFireRate(Bonus* action) {

@@ -32,6 +32,7 @@ class GeneralStats : public Singleton<GeneralStats> {
   float currentGunFireRate = 0;  // seconds between two shots
   float currentRocketDamage = 0;
   float currentGrenadeDamage = 0;
+  float currentAirStrikeDamage = 0;  // the player's own air-strike bombs
   float temp_GunFireRate = 0;
   float explosive_Expert_BombDamage = 0;
   float enemy_OilBarrel_Damage = 150;
@@ -45,6 +46,9 @@ class GeneralStats : public Singleton<GeneralStats> {
 
   // base × 1.02^(level − 1), in single precision.
   static float DamageAtLevel(float baseDamage, int level);
+
+  // The release text's pulse; called by the charge bar at each full charge.
+  void SpecialWeaponReleaseAnim();
 
   template <class B>
   static void Describe(B& b) {
@@ -60,4 +64,8 @@ class GeneralStats : public Singleton<GeneralStats> {
 
   engine::Ref<engine::RectTransform> textRectTransform;
   engine::Ref<SaveAndLoad> saveAndLoad;
+  // The release text's look before its first pulse, restored before each new one.
+  bool releaseLookTaken_ = false;
+  engine::Vec3 releaseScale_{1};
+  engine::Color releaseColor_{1, 1, 1, 1};
 };

@@ -4,11 +4,13 @@
 // from it; the first one to wake is the instance, which the scene makes the equipped one.
 #include "core/audio_source_pools.h"
 #include "core/singleton.h"
+#include "engine/animation/animator.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
 
 class GeneralStats;
+class SpecialWeaponSlider;
 
 class SpecialWeaponBase : public Singleton<SpecialWeaponBase> {
  public:
@@ -28,10 +30,40 @@ class SpecialWeaponBase : public Singleton<SpecialWeaponBase> {
   }
 
  protected:
+  // The common firing around each kind's launch: nothing unless the bar is full; then the
+  // "isShooting" trigger, `raise` (the weapon's colour event), `launch`, and the charge spent,
+  // also when the launch found nothing in its pools.
+  template <class Raise, class Launch>
+  void FireWhenReady(const engine::Ref<engine::Animator>& anim, Raise&& raise, Launch&& launch) {
+    if (!IsReady()) return;
+    if (engine::Animator* a = anim.Get()) a->SetTrigger("isShooting");
+    raise();
+    launch();
+    SpendCharge();
+  }
+  bool IsReady();
+  void SpendCharge();
+  engine::Vec3 FirePointPosition() const;
+  // The bar the colour events reach, taken when the weapon is enabled; none once it is gone.
+  SpecialWeaponSlider* TakeSlider();
+
   engine::Ref<GeneralStats> generalStats;
   engine::Ref<AudioSourcePooling> audioSourcePooling;
+  engine::Ref<SpecialWeaponSlider> slider_;
 
  private:
   engine::Vec3 targetPosition{0};
   int layerMask = 72;
 };
+
+// Unit direction from `from` to `to`; zero when they are 1e-5 or less apart.
+engine::Vec3 DirectionTo(const engine::Vec3& from, const engine::Vec3& to);
+
+// A thrown object's direction: `cameraForward`, unless a ray from `firePoint` along its own
+// forward axis meets something on the default layers within `range`; then toward that point.
+engine::Vec3 ThrowDirection(const engine::SceneObject& firePoint, const engine::Vec3& cameraForward,
+                            float range);
+
+// Throws `body`'s object: still, then `impulse` at once and a random spin (three whole numbers
+// from -360 to 299) as a continuous torque.
+void ThrowWithSpin(engine::SceneObject& thrown, const engine::Vec3& impulse);

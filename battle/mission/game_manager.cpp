@@ -13,6 +13,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
+#include "services/ads_utility.h"
 
 namespace {
 std::string WholeNumber(double value) {
@@ -65,6 +66,7 @@ void GameManager::SetUpAllPannel() {
   SetPanelActive(revive_Pannel, "revive_Pannel", false);
   SetPanelActive(missionFailed_Pannel, "missionFailed_Pannel", false);
   SetPanelActive(inGameUIUX_Pannel, "inGameUIUX_Pannel", false);
+  if (pause_Pannel) pause_Pannel->SetActive(false);
   StartHoldToPlay_Tutorial();
 }
 
@@ -305,6 +307,93 @@ void GameManager::MissionFailed(ProtectedTank* protectedTank) {
 engine::Routine GameManager::WaitToDisplayPannel(GameManager* self, float time) {
   co_await engine::WaitGameSeconds(time);
   self->ShowMissionFailedPannel();
+  co_await engine::WaitGameSeconds(8);
+  const engine::Ref<GameManager> ref(self);
+  AdsUtility::ShowInterstitialAds("LoadScene", [ref] {
+    if (GameManager* game = ref.Get()) game->world().LoadScene(0);
+  });
+}
+
+// ---------------------------------------------------------------- pause, revive, scene changes
+
+void GameManager::PauseGame() {
+  engine::Time::SetTimeScale(0);
+  canPlay = false;
+  SetPanelActive(pause_Pannel, "pause_Pannel", true);
+}
+
+void GameManager::Continue() {
+  // The pause panel stays up until the ad has closed.
+  const engine::Ref<GameManager> self(this);
+  AdsUtility::ShowInterstitialAds("BackToMenuScene", [self] {
+    engine::Time::SetTimeScale(1);
+    canPlay = true;
+    if (GameManager* game = self.Get()) game->SetPanelActive(game->pause_Pannel, "pause_Pannel", false);
+  });
+}
+
+void GameManager::RestartLevel() {
+  const engine::Ref<GameManager> self(this);
+  AdsUtility::ShowInterstitialAds("Restart Level", [self] {
+    if (GameManager* game = self.Get()) game->world().LoadScene(1);
+  });
+}
+
+void GameManager::BackToMapScene() {
+  if (SaveAndLoad* save = SaveAndLoad::instance()) save->Save();
+  const engine::Ref<GameManager> self(this);
+  AdsUtility::ShowInterstitialAds("BackToMenuScene", [self] {
+    GameManager* game = self.Get();
+    if (!game) return;
+    if (engine::SceneObject* level = game->thisLevel.Get()) game->world().Destroy(level);
+    game->world().LoadScene(0);
+  });
+}
+
+void GameManager::PlayAdsX2Money() {
+  const engine::Ref<GameManager> self(this);
+  AdsUtility::ShowRewardedAds("Revive", [self] {
+    GameManager* game = self.Get();
+    // Paid once, however many rewarded ads were asked for before the first one's reward came.
+    if (!game || game->doubled_) return;
+    game->doubled_ = true;
+    if (engine::Button* button = game->x2_Money.Get())
+      button->interactable = false;
+    else
+      game->WarnOnce("x2_Money is not set: the doubled-reward button stays as it was");
+    game->SetLabel(game->noThank_MissionComplete_Txt, "noThank_MissionComplete_Txt", "CONTINUE");
+    game->CalculateReWard("X2Money");
+    game->ShowMissionCompletePannel();
+    game->AnimateMoney(game->missionComplete_Money_Reward, "missionComplete_Money_Reward");
+    game->SaveDataMission(true);
+    canPlay = false;
+    if (PlayerController* player = PlayerController::instance()) player->MissionCompleteCamera();
+  });
+}
+
+void GameManager::Revive() {
+  if (missionOver_ || revived_) return;
+  const engine::Ref<GameManager> self(this);
+  AdsUtility::ShowRewardedAds("Revive", [self] {
+    GameManager* game = self.Get();
+    // The reward comes a moment after the ad: the offer may have been refused meanwhile.
+    if (!game || game->missionOver_ || game->revived_) return;
+    game->revived_ = true;
+    canPlay = true;
+    if (PlayerHealth* health = PlayerHealth::instance()) {
+      health->currentHp = 100;
+      // The bar shows the new hit points at once: at full health nothing else redraws it.
+      health->UpdateHealthBar(health->maxHp, health->currentHp);
+    }
+    game->SetPanelActive(game->revive_Pannel, "revive_Pannel", false);
+    game->SetPanelActive(game->inGameUIUX_Pannel, "inGameUIUX_Pannel", true);
+  });
+}
+
+void GameManager::TapToConTinue_RevivePannel() {
+  // Only the first refusal acts (the failure hides the revive panel at once).
+  if (missionOver_) return;
+  MissionFailed();
 }
 
 // ---------------------------------------------------------------- null-safe scene writes

@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
 
@@ -44,6 +45,9 @@ class GameManager : public Singleton<GameManager> {
   engine::Ref<engine::SceneObject> MissionObjectPannel;
   engine::Ref<engine::Text> missionObject_Txt;
   engine::Ref<engine::SceneObject> fireRate_Pannel, killCounter_Pannel;
+  engine::Ref<engine::SceneObject> pause_Pannel;          // shown while the game is paused
+  engine::Ref<engine::Button> x2_Money;                   // the doubled reward on the complete panel
+  engine::Ref<engine::Text> noThank_MissionComplete_Txt;  // the complete panel's leave button label
 
   // Registered by look-up only (own wake handler).
   void OnWake() override;
@@ -57,6 +61,16 @@ class GameManager : public Singleton<GameManager> {
   void MissionFailed_Revive(PlayerHealth* playerHealth);
   void MissionFailed();
   void MissionFailed(ProtectedTank* protectedTank);
+
+  // The play scene's buttons: pause and continue, restart, back to the map, the doubled reward,
+  // and the revive panel's two choices. The ad-gated ones act in the ads facade's callback.
+  void PauseGame();
+  void Continue();
+  void RestartLevel();
+  void BackToMapScene();
+  void PlayAdsX2Money();
+  void Revive();
+  void TapToConTinue_RevivePannel();
 
   // One outcome per play scene: set by the mission end and by both failures, after which none of
   // them pays or shows anything again.
@@ -88,7 +102,14 @@ class GameManager : public Singleton<GameManager> {
     b.Field("missionObject_Txt", &GameManager::missionObject_Txt);
     b.Field("fireRate_Pannel", &GameManager::fireRate_Pannel);
     b.Field("killCounter_Pannel", &GameManager::killCounter_Pannel);
+    b.Field("pause_Pannel", &GameManager::pause_Pannel).Field("x2_Money", &GameManager::x2_Money);
+    b.Field("noThank_MissionComplete_Txt", &GameManager::noThank_MissionComplete_Txt);
     b.Operation("PlayButton_HoldToPlay", &GameManager::PlayButton_HoldToPlay);
+    b.Operation("PauseGame", &GameManager::PauseGame).Operation("Continue", &GameManager::Continue);
+    b.Operation("RestartLevel", &GameManager::RestartLevel);
+    b.Operation("BackToMapScene", &GameManager::BackToMapScene);
+    b.Operation("PlayAdsX2Money", &GameManager::PlayAdsX2Money).Operation("Revive", &GameManager::Revive);
+    b.Operation("TapToConTinue_RevivePannel", &GameManager::TapToConTinue_RevivePannel);
   }
 
  private:
@@ -113,5 +134,7 @@ class GameManager : public Singleton<GameManager> {
   float rewardMoney = 0;
   int randomBackGroundMusic = 0;
   bool missionOver_ = false;
+  bool revived_ = false;  // the one revive was granted
+  bool doubled_ = false;  // the doubled reward was paid
   std::set<std::string> warned_;
 };

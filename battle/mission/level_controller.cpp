@@ -49,7 +49,7 @@ void LevelController::CheckLevel() {
       stats->rocketSpeed = 100;
     }
     if (!player) return;
-    player->transform().SetPosition(engine::Vec3(0, 70, -250));
+    player->transform().SetPosition(kAirMissionPlayerPosition);
     player->x = 0;
     player->y = 0;
     player->offSetX = 0;
@@ -63,7 +63,7 @@ void LevelController::CheckLevel() {
     }
     if (!player) return;
     engine::Transform& t = player->transform();
-    t.SetPosition(engine::Vec3(78.65f, 37.5f, 45.42f));
+    t.SetPosition(kTankMissionPlayerPosition);
     currentRotation = t.EulerAngles();
     offsetRotation = engine::math::Euler(offset);
     // Current first: the offset turns the player about its own axes.

@@ -18,6 +18,12 @@ class PlayerController;
 
 class LevelController : public engine::Component {
  public:
+  // Where the set-up puts the player on the air mission (index 4) and the tank mission (index 8).
+  static constexpr int kAirMissionIndex = 4;
+  static constexpr int kTankMissionIndex = 8;
+  static inline const engine::Vec3 kAirMissionPlayerPosition{0, 70, -250};
+  static inline const engine::Vec3 kTankMissionPlayerPosition{78.65f, 37.5f, 45.42f};
+
   int totalEnemyCount = 1;  // the level's kill target
   bool hasBossInThisLevel = false;
   std::vector<engine::Ref<engine::SceneObject>> stageInLevel;  // in play order, inactive in the template

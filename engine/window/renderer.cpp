@@ -280,6 +280,14 @@ float Alpha(const SceneObject& object) {
   return a;
 }
 
+// A widget under a thing in the world (an enemy's health bar) belongs to that thing, not to the
+// screen's canvas: its position is in metres, not pixels.
+bool InTheWorld(const SceneObject& widget) {
+  for (const SceneObject* o = widget.Parent(); o; o = o->Parent())
+    if (o->GetComponent<Collider>() || o->GetComponent<Renderer>()) return true;
+  return false;
+}
+
 Mat4 Projection(const Camera& cam) {
   // The camera looks along +z, x right and y up; depth runs from the near plane (-1) to the far (+1).
   const float f = 1.0f / std::tan(std::clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * math::kDegToRad);
@@ -533,7 +541,7 @@ void SceneRenderer::DrawWorld(World& world, const Viewport&) {
     const SceneObject& o = comp->gameObject();
     if (&o != current) {
       current = &o;
-      isCanvas = o.GetComponent<RectTransform>() != nullptr;
+      isCanvas = o.GetComponent<RectTransform>() != nullptr && !InTheWorld(o);
       hasCollider = o.GetComponent<Collider>() != nullptr;
       model = o.transform().LocalToWorld();
     }
@@ -670,7 +678,7 @@ void SceneRenderer::DrawCanvas(World& world, const Viewport&) {
     if (!comp->Enabled()) return false;
     const SceneObject& o = comp->gameObject();
     auto* rt = o.GetComponent<RectTransform>();
-    if (!rt) return false;
+    if (!rt || InTheWorld(o)) return false;
     const ScreenRect r = rt->GetScreenRect();
     if (auto* image = dynamic_cast<const Image*>(comp)) {
       Color c = image->color;
@@ -709,7 +717,7 @@ void SceneRenderer::DrawCanvas(World& world, const Viewport&) {
       float widest = 0;
       for (auto line : lines) widest = std::max(widest, g.font.LineWidth(line, size));
       if (widest > w * 0.96f && widest > 0) size *= w * 0.96f / widest;
-      size = std::max(size, 6.0f);
+      if (size < 2) return false;  // shrunk away (a pop-up scaled to nothing)
       const float lineHeight = size * 1.15f;
       const float top = (r.min.y + r.max.y) / 2 + lineHeight * float(lines.size()) / 2;
       for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -32,6 +32,20 @@ TEST_F(MenuPilotTest, SpendsOnTheEquippedGunThenPlays) {
   EXPECT_EQ(saved.guns[0].cardObtained, 0);
 }
 
+TEST_F(MenuPilotTest, GunAtItsHighestLevelBuysNothing) {
+  WriteRecord(Record([](GunSaveClass& r) {
+    r.guns[0] = {11, 0, 100, true};  // one above the carbine's maximum
+    r.currentMoney = 100000;
+  }));
+  ASSERT_TRUE(world().LoadSceneNow(0));
+  auto& source = world().GetSystem<engine::InputSystem>().UseSource<PilotSource>(world());
+  source.pilot.NewVisit(true);
+  for (int frame = 0; frame < 60 * 20 && world().ActiveScene().BuildIndex() == 0; ++frame) Step();
+  ASSERT_EQ(world().ActiveScene().BuildIndex(), 1);
+  EXPECT_EQ(source.pilot.Purchases(), 0);
+  EXPECT_EQ(Saved().currentMoney, 100000);
+}
+
 TEST_F(MenuPilotTest, WithoutTheArmoryItOnlyPlays) {
   WriteRecord(Record([](GunSaveClass& r) { r.currentMoney = 1600; }));
   ASSERT_TRUE(world().LoadSceneNow(0));

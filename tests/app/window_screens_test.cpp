@@ -171,28 +171,43 @@ TEST_F(WindowScreensTest, AMouseDragTurnsTheGunAsATouchDragDoes) {
 TEST_F(WindowScreensTest, MidBattleTheAutopilotsEnemiesShowInEnemyRed) {
   runner.world().GetSystem<InputSystem>().UseSource<AutopilotInput>(runner.world());
   ASSERT_TRUE(runner.world().LoadSceneNow(1));
-  runner.Run(4);
-  const Pixels shot = runner.Capture();
-  Camera* camera = Camera::Main();
-  ASSERT_NE(camera, nullptr);
-  // Each live enemy in view: how much of the screen rectangle its body projects to is enemy red.
-  int inView = 0, seenRed = 0;
-  for (EnemyHealth* enemy : runner.world().FindAllActive<EnemyHealth>()) {
-    auto* box = enemy->gameObject().GetComponent<BoxCollider>();
-    if (enemy->currentHp <= 0 || !box) continue;
-    const Mat4 m = enemy->transform().LocalToWorld();
-    ScreenRect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
-    bool inFront = true;
-    for (int i = 0; i < 8; ++i) {
-      const Vec3 corner =
-          box->center + box->size * Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
-      const Vec3 p = camera->WorldToScreenPoint(Vec3(m * Vec4(corner, 1)));
-      inFront = inFront && p.z > 0;
-      r.min = glm::min(r.min, Vec2(p));
-      r.max = glm::max(r.max, Vec2(p));
+  Camera* camera = nullptr;
+  // The screen rectangle each live enemy in view projects its body to.
+  auto liveInView = [&] {
+    std::vector<ScreenRect> rects;
+    camera = Camera::Main();
+    if (!camera) return rects;
+    for (EnemyHealth* enemy : runner.world().FindAllActive<EnemyHealth>()) {
+      auto* box = enemy->gameObject().GetComponent<BoxCollider>();
+      if (enemy->currentHp <= 0 || !box) continue;
+      const Mat4 m = enemy->transform().LocalToWorld();
+      ScreenRect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+      bool inFront = true;
+      for (int i = 0; i < 8; ++i) {
+        const Vec3 corner =
+            box->center + box->size * Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+        const Vec3 p = camera->WorldToScreenPoint(Vec3(m * Vec4(corner, 1)));
+        inFront = inFront && p.z > 0;
+        r.min = glm::min(r.min, Vec2(p));
+        r.max = glm::max(r.max, Vec2(p));
+      }
+      if (!inFront || r.max.x < 0 || r.min.x > 1920 || r.max.y < 0 || r.min.y > 1080) continue;
+      rects.push_back(r);
     }
-    if (!inFront || r.max.x < 0 || r.min.x > 1920 || r.max.y < 0 || r.min.y > 1080) continue;
-    ++inView;
+    return rects;
+  };
+  // Into the battle until an enemy stands in view (the autopilot shoots them down quickly).
+  runner.Run(2);
+  std::vector<ScreenRect> inView = liveInView();
+  for (int i = 0; i < 60 && inView.empty(); ++i) {
+    runner.Run(0.25);
+    inView = liveInView();
+  }
+  ASSERT_FALSE(inView.empty()) << "no live enemy in view in the battle's first seventeen seconds";
+  const Pixels shot = runner.Capture();
+  // How much of each one's rectangle is enemy red.
+  int seenRed = 0;
+  for (const ScreenRect& r : inView) {
     int red = 0, total = 0;
     for (float x = r.min.x; x <= r.max.x; x += 1)
       for (float y = r.min.y; y <= r.max.y; y += 1, ++total) {
@@ -201,8 +216,7 @@ TEST_F(WindowScreensTest, MidBattleTheAutopilotsEnemiesShowInEnemyRed) {
       }
     if (red * 5 >= total) ++seenRed;
   }
-  ASSERT_GT(inView, 0) << "no live enemy in view four seconds into the battle";
-  EXPECT_GT(seenRed, 0) << inView << " live enemies in view, none of them drawn red where they stand";
+  EXPECT_GT(seenRed, 0) << inView.size() << " live enemies in view, none of them drawn red where they stand";
 }
 
 }  // namespace

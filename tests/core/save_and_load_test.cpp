@@ -1,5 +1,6 @@
 #include <climits>
 #include <functional>
+#include <limits>
 
 #include "core/data_assets.h"
 #include "core/ddol_containers.h"
@@ -348,6 +349,18 @@ TEST_F(SaveAndLoadTest, ASoundFileIsNotCopiedAndASecondDamagedLoadKeepsTheFirstC
   Restart();
   EXPECT_EQ(engine::ReadWholeFile(SaveAndLoad::SavePath() + ".original"), first);
   EXPECT_EQ(engine::ReadWholeFile(SaveAndLoad::SavePath() + ".original.1"), second);
+}
+
+// Whatever the game itself writes is a sound record: the next run reads it back whole, with no copy.
+TEST_F(SaveAndLoadTest, ARecordAtTheEdgesOfItsTypesReadsBackAsItWas) {
+  SaveAndLoad* save = StartRun();
+  save->gunSaveClass.currentMoney = std::numeric_limits<float>::max();
+  save->gunSaveClass.GoldenAds_counter = INT_MAX;
+  save->Save();
+  save = Restart();
+  EXPECT_EQ(save->gunSaveClass.currentMoney, std::numeric_limits<float>::max());
+  EXPECT_EQ(save->gunSaveClass.GoldenAds_counter, INT_MAX);
+  EXPECT_FALSE(engine::FileExists(SaveAndLoad::SavePath() + ".original"));
 }
 
 TEST_F(SaveAndLoadTest, ACopyThatCannotBeMadeKeepsTheFileUnwritten) {

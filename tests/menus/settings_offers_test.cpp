@@ -79,6 +79,19 @@ TEST_F(SettingsTest, CloseWithNoAdShownClosesAtOnce) {
   EXPECT_TRUE(Active("Canvas/SettingsPanel"));
 }
 
+TEST_F(SettingsTest, CloseWithAnInterstitialWaitsForTheAd) {
+  LoadMenu();
+  StepUntil([&] { return manager().IsInterstitialLoaded() && manager().doneAdsInterval; }, 30);
+  ASSERT_TRUE(manager().IsInterstitialLoaded());
+  OpenSettings();
+  const int shows = sdk().interstitial().ShowRequests();
+  Tap(Switch("Close"), 1);
+  EXPECT_EQ(sdk().interstitial().ShowRequests(), shows + 1);
+  EXPECT_TRUE(Active("Canvas/SettingsPanel")) << "the ad is on the screen";
+  StepSeconds(6);
+  EXPECT_FALSE(Active("Canvas/SettingsPanel"));
+}
+
 TEST_F(SettingsTest, SwitchWakingAheadOfTheSaveComponentKeepsTheSavedRecord) {
   // A switch listed before the save component still wakes after it, so its save at wake writes
   // the record read from the file, not a blank one.

@@ -84,8 +84,11 @@ TEST_F(ShotTest, HeadShotsDoubleTheDamageCountAndChargeTwice) {
 
   stats->isSpecialWeaponReady = true;  // a ready weapon takes no more charge
   StepSeconds(0.2);
-  OneShot();
+  finger->Down(Centre());
+  Step(3);
   EXPECT_FLOAT_EQ(stats->specialWeaponCounter, charge + 3);
+  finger->Up();  // (and the lift fires the ready weapon)
+  Step();
   // Each hit showed the marker once: the handler left every bullet it was on.
   EXPECT_TRUE(player->crossHair_HitEffect->gameObject().ActiveSelf());
 }
@@ -182,34 +185,50 @@ TEST_F(ShotTest, TheBurstGunSpacesItsBulletsSixHundredthsApart) {
   EXPECT_EQ(FlyingBullets().size(), 3u);
 }
 
-// The gatling's four muzzles fire in turn from the second; each bullet leaves from the muzzle it
-// was aimed from. The tap on the hold-to-play button already fired the first shot (the finger is
-// read while the panel is up), from the second muzzle.
-TEST_F(ShotTest, TheGatlingCyclesItsMuzzlesFromTheSecond) {
-  Start(3);
+// Fire-point cycles: each bullet leaves from the muzzle it was aimed from, the muzzles taken in
+// turn. Upward cycles start from the second entry, downward ones from the one before the last. The
+// tap on the hold-to-play button already fired the first shot (the finger is read while the panel
+// is up), so the recorded shots start from the second use.
+struct CycleCase {
+  int gun;
+  const char* barrel;  // the muzzles' parent
+  int muzzles;
+  int framesPerShot;  // the first whole number of frames past the gun's interval
+  std::vector<int> used;
+};
+class FirePointCycleTest : public ShotTest, public testing::WithParamInterface<CycleCase> {};
+
+TEST_P(FirePointCycleTest, MuzzlesFireInTurn) {
+  const CycleCase& c = GetParam();
+  Start(c.gun);
   TapHoldToPlay();
   engine::SceneObject* gun = &WeaponBase::instance()->gameObject();
   std::vector<int> used;
   finger->Down(Centre());
   for (int shot = 0; shot < 5; ++shot) {
-    if (shot > 0) Step(5);
-    // The newest bullet has not moved yet: it sits on the muzzle it left from.
-    engine::SceneObject* newest = nullptr;
-    for (engine::SceneObject* b : FlyingBullets())
-      if (b->GetComponent<BulletCheckCollision>()->Timer() == 0) newest = b;
-    ASSERT_NE(newest, nullptr);
+    if (shot > 0) Step(c.framesPerShot);
+    // The newest bullets have not moved yet: each sits on the muzzle it left from.
     int best = -1;
-    float bestDistance = 1e9f;
-    for (int i = 0; i < 4; ++i) {
-      engine::SceneObject* p = gun->FindChild("Barrel/FirePoint " + std::to_string(i));
-      const float d = engine::math::Distance(p->transform().Position(), newest->transform().Position());
-      if (d < bestDistance) best = i, bestDistance = d;
+    float bestDistance = 0.05f;
+    for (engine::SceneObject* b : FlyingBullets()) {
+      if (b->GetComponent<BulletCheckCollision>()->Timer() != 0) continue;
+      for (int i = 0; i < c.muzzles; ++i) {
+        engine::SceneObject* p = gun->FindChild(std::string(c.barrel) + "/FirePoint " + std::to_string(i));
+        const float d = engine::math::Distance(p->transform().Position(), b->transform().Position());
+        if (d < bestDistance) best = i, bestDistance = d;
+      }
     }
     used.push_back(best);
   }
   finger->Up();
-  EXPECT_EQ(used, (std::vector<int>{2, 3, 0, 1, 2}));
+  EXPECT_EQ(used, c.used) << "gun " << c.gun << " " << c.barrel;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Guns, FirePointCycleTest,
+    testing::Values(CycleCase{3, "Barrel", 4, 5, {2, 3, 0, 1, 2}},      // upward: 1, 2, 3, 0, ...
+                    CycleCase{4, "Barrel L", 3, 4, {2, 0, 1, 2, 0}},    // upward: 1, 2, 0, ...
+                    CycleCase{4, "Barrel R", 3, 4, {0, 2, 1, 0, 2}}));  // downward: 1, 0, 2, ...
 
 // A rocket that meets an enemy blasts every enemy health within 10 units (the one it met too),
 // shows the hit marker and slows time to 0.1 for half a second of real time.

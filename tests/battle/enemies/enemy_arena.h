@@ -33,7 +33,11 @@ class EnemyArena : public testing_support::WorldTest {
     SaveAndLoad::ResetRunState();
     world().RegisterScene(1, "Arena", [this](engine::World& w) {
       // Only the ground makes the navigation mesh: the player's and the enemies' colliders carve no holes.
-      w.CreateObject("SceneSettings")->AddComponent<engine::SceneSettings>()->navMeshLayers = {3};
+      auto* settings = w.CreateObject("SceneSettings")->AddComponent<engine::SceneSettings>();
+      settings->navMeshLayers = {3};
+      // As in the play scene: the planes' bombs (layer 10) touch neither the enemies' bodies nor
+      // each other.
+      settings->ignoreCollisions = {{10, 6}, {10, 10}};
       w.CreateObject("SaveAndLoad")->AddComponent<SaveAndLoad>();
 
       engine::SceneObject* ground = w.CreateObject("Ground");

@@ -31,17 +31,21 @@ struct BlastRow {
   engine::Vec3 start;
   const char* blastClip;
   float damage;
+  bool tankMission = false;  // the bomb runner then goes for the protected tank
 };
 
 class SelfBlast : public Vehicles, public ::testing::WithParamInterface<BlastRow> {};
 
 TEST_P(SelfBlast, ReachingThePlayerBlowsUpOnceCountingOneKill) {
   const BlastRow& row = GetParam();
+  SetLevelIndex(row.tankMission ? 8 : 0);
+  ProtectedTank* tank = row.tankMission ? &AddProtectedTank(engine::Vec3(10, 0, 10)) : nullptr;
   engine::SceneObject* enemy = Spawn(row.templatePath, row.start);
   ASSERT_NE(enemy, nullptr);
   int& deaths = CountDeaths(*enemy);
-  ASSERT_TRUE(StepUntil([&] { return !enemy->ActiveSelf(); }, 20)) << "never reached the player";
-  EXPECT_FLOAT_EQ(playerHealth->currentHp, playerHealth->maxHp - row.damage);
+  ASSERT_TRUE(StepUntil([&] { return !enemy->ActiveSelf(); }, 20)) << "never reached its target";
+  EXPECT_FLOAT_EQ(playerHealth->currentHp, playerHealth->maxHp - (tank ? 0 : row.damage));
+  if (tank) EXPECT_FLOAT_EQ(tank->currentHp, tank->maxHp - row.damage);
   StepSeconds(2);
   EXPECT_EQ(Plays(row.blastClip), 1);
   EXPECT_EQ(deaths, 1);
@@ -49,9 +53,10 @@ TEST_P(SelfBlast, ReachingThePlayerBlowsUpOnceCountingOneKill) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SelfBlast,
-    ::testing::Values(BlastRow{"templates/enemies/BombEnemy.json", {0, 0, 25}, "enemyGrenadeExplosion", 10},
-                      BlastRow{
-                          "templates/enemies/SuicideCarEnemy.json", {0, 0, 40}, "suicideCarExplode", 15}));
+    ::testing::Values(
+        BlastRow{"templates/enemies/BombEnemy.json", {0, 0, 25}, "enemyGrenadeExplosion", 10},
+        BlastRow{"templates/enemies/BombEnemy.json", {0, 0, 25}, "enemyGrenadeExplosion", 10, true},
+        BlastRow{"templates/enemies/SuicideCarEnemy.json", {0, 0, 40}, "suicideCarExplode", 15}));
 
 TEST_F(Vehicles, BombRunnerShotOnTheWayDiesWithoutBlast) {
   engine::SceneObject* runner = Spawn("templates/enemies/BombEnemy.json", engine::Vec3(0, 0, 25));

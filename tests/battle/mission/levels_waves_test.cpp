@@ -3,10 +3,12 @@
 // of hanging.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "../battle_fixture.h"
 #include "battle/enemies/bonus.h"
+#include "engine/core/math.h"
 #include "engine/core/time.h"
 
 namespace {
@@ -65,7 +67,10 @@ TEST_F(LevelsWavesTest, TheNextWaveReissuesTheSameRunnerInsideItsDeath) {
   StepSeconds(0.6);
   std::vector<EnemyHealth*> first = Live();
   ASSERT_EQ(first.size(), 1u);
+  WaveController* firstWave = first[0]->gameObject().GetComponentInParent<WaveController>();
   first[0]->TakeDamage(1000);
+  // The first wave let go of the runner at its death: the next death reaches the new wave only.
+  EXPECT_FALSE(first[0]->OnEnemyDead.Has(firstWave, &WaveController::DeleteEnemyFromList));
   std::vector<EnemyHealth*> second = Live();
   ASSERT_EQ(second.size(), 1u);
   EXPECT_EQ(second[0], first[0]) << "the pool's only runner";
@@ -86,7 +91,14 @@ TEST_P(StageEndTest, TheLevelEndsOnceAfterTheStageDelay) {
   LevelController* level = MakeLevel({{{{{Kind::Drone, 1}}}, GetParam().canPlayerMove}});
   EndWatch watch;
   watch.Watch(level);
+  // An ordinary level zeroes only the four aim limits and leaves the player where it stands.
+  player->x = player->y = player->offSetX = player->offSetY = 9;
+  player->yaw = 7;
+  player->transform().SetPositionAndRotation(engine::Vec3(4, 1, -3), engine::math::Euler(0, 30, 0));
   level->gameObject().SetActive(true);
+  EXPECT_EQ(player->x + player->y + player->offSetX + player->offSetY, 0);
+  EXPECT_EQ(player->yaw, 7);
+  EXPECT_EQ(player->transform().Position(), engine::Vec3(4, 1, -3));
   StepSeconds(0.6);
   ASSERT_EQ(Live().size(), 1u);
   const double killedAt = engine::Time::GameTime();
@@ -97,6 +109,9 @@ TEST_P(StageEndTest, TheLevelEndsOnceAfterTheStageDelay) {
   EXPECT_EQ(player->currentStage, GetParam().canPlayerMove ? 1 : 0);
   EXPECT_EQ(audio().CountPlays("missionComplete"), 1);
   EXPECT_FALSE(level->stageInLevel[0]->ActiveSelf());
+  // The level's end stands the player at the origin, unturned.
+  EXPECT_EQ(player->transform().Position(), engine::Vec3(0));
+  EXPECT_NEAR(std::abs(player->transform().Rotation().w), 1.0f, 1e-6);
   // A late call of the ended stage's end changes nothing.
   level->stageInLevel[0]->GetComponent<StageController>()->EndSatage();
   StepSeconds(6);

@@ -50,6 +50,12 @@ TEST_F(MissionFlowTest, HoldPlayAndKillEveryEnemyCompletesTheLevelAndPaysTheRewa
   EXPECT_TRUE(world().FindAllActive<EnemyHealth>().empty());
   StepSeconds(0.1);
   EXPECT_EQ(world().FindAllActive<EnemyHealth>().size(), 2u);
+  // Each kill moves the counter, and the bar by one part of the level's kill target.
+  world().FindAllActive<EnemyHealth>()[0]->TakeDamage(1000);
+  EXPECT_EQ(Label("PlayCanvas/InGameUIUX_Pannel/KillCounter_Pannel/KillCounter_Txt"), "1");
+  EXPECT_FLOAT_EQ(
+      Find("PlayCanvas/InGameUIUX_Pannel/LevelProgress_Slider")->GetComponent<engine::Slider>()->Value(),
+      1.0f / static_cast<float>(gm->totalEnemyInLevel));
 
   KillEnemiesUntil([&] { return MissionCompleteShown(); });
   ASSERT_TRUE(MissionCompleteShown());
@@ -60,6 +66,7 @@ TEST_F(MissionFlowTest, HoldPlayAndKillEveryEnemyCompletesTheLevelAndPaysTheRewa
   EXPECT_EQ(Label("PlayCanvas/MissionComplete_Pannel/KillTotal_Txt"), std::to_string(kTestLevelEnemies));
   EXPECT_EQ(Label("PlayCanvas/MissionComplete_Pannel/HeadShotTotal_Txt"), "0");
   EXPECT_FALSE(GameManager::canPlay);
+  EXPECT_TRUE(PlayerController::instance()->missionComplete_Cam->ActiveSelf());
 
   const float reward = gm->RewardMoney();
   EXPECT_GE(reward, 1804);
@@ -105,13 +112,15 @@ TEST_P(LevelProgressTest, CompletingTheLevelAdvancesTheRecord) {
   EXPECT_LE(gm->RewardMoney(), static_cast<int>(4 * (552 + 0.3 * c.index)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Record, LevelProgressTest,
-                         testing::Values(ProgressCase{"fresh record", 0, 1, 15, 1, 1, 2, true, false},
-                                         ProgressCase{"replay of an earlier level", 2, 6, 15, 3, 3, 6, false,
-                                                      false},
-                                         ProgressCase{"last level wraps", 14, 15, 15, 0, 13, 16, true, true},
-                                         // No earlier level to draw from: back to the first.
-                                         ProgressCase{"a one-level record", 0, 1, 1, 0, 0, 2, true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Record, LevelProgressTest,
+    testing::Values(ProgressCase{"fresh record", 0, 1, 15, 1, 1, 2, true, false},
+                    ProgressCase{"replay of an earlier level", 2, 6, 15, 3, 3, 6, false, false},
+                    ProgressCase{"last level wraps", 14, 15, 15, 0, 13, 16, true, true},
+                    // An index past the unlocked levels is left where it is.
+                    ProgressCase{"index past the unlocked levels", 5, 3, 15, 5, 5, 3, false, false},
+                    // No earlier level to draw from: back to the first.
+                    ProgressCase{"a one-level record", 0, 1, 1, 0, 0, 2, true, true}));
 
 struct SetUpCase {
   int index;
@@ -187,6 +196,7 @@ TEST_F(MissionFlowTest, OneOutcomePerMission) {
   EXPECT_GE(consolation, 10);
   EXPECT_LE(consolation, 29);
   EXPECT_FALSE(GameManager::canPlay);
+  EXPECT_TRUE(PlayerController::instance()->missionFailed_Cam->ActiveSelf());
   StepSeconds(3.4);
   EXPECT_FALSE(Shown("PlayCanvas/MissionFailed_Pannel"));
   StepSeconds(0.2);
@@ -196,6 +206,8 @@ TEST_F(MissionFlowTest, OneOutcomePerMission) {
 
   // The enemies keep dying after the failure and the level still ends: it pays nothing more,
   // unlocks nothing and covers the failed panel with nothing.
+  // (The failure's return to the map 8 s after the panel is held back: the level must get to its end.)
+  gm->StopAllRoutines();
   LevelController* level = gm->ThisLevel()->GetComponent<LevelController>();
   bool levelEnded = false;
   level->OnLevelEnd.Add(&levelEnded, [&](LevelController*) { levelEnded = true; });
@@ -206,6 +218,7 @@ TEST_F(MissionFlowTest, OneOutcomePerMission) {
   EXPECT_EQ(Saved().levelUnlocked, 1);
   EXPECT_TRUE(Shown("PlayCanvas/MissionFailed_Pannel"));
   EXPECT_FALSE(MissionCompleteShown());
+  EXPECT_FALSE(PlayerController::instance()->missionComplete_Cam->ActiveSelf());
 }
 
 // A save file naming a level the table does not hold (from a game with more levels): the record
@@ -265,6 +278,7 @@ TEST_F(MissionFlowTest, ThePlayersFallOffersAReviveOnceAndTheRefusalFailsTheMiss
   const float consolation = Saved().currentMoney;
   EXPECT_GE(consolation, 10);
   EXPECT_LE(consolation, 29);
+  EXPECT_TRUE(PlayerController::instance()->missionFailed_Cam->ActiveSelf());
   gm->MissionFailed();  // that second tap
   EXPECT_FLOAT_EQ(Saved().currentMoney, consolation);
   StepSeconds(0.9);

@@ -22,6 +22,17 @@ class PlaySceneTest : public FoundationTest {
   void SetUp() override {
     FoundationTest::SetUp();
     ASSERT_GE(engine::RegisterContentScenes(world(), engine::DefaultContentRoot()), 2);
+    PlayTheTestLevel();
+  }
+
+  // These tests are written against the small test level (eight targets in front of the player,
+  // one barrier), not the campaign's levels: every entry of the level table plays it here.
+  void PlayTheTestLevel() {
+    auto& library = world().GetSystem<engine::ContentLibrary>();
+    engine::SceneObject* table = library.LoadTemplate("templates/mission/GameManager.json");
+    engine::SceneObject* level = library.LoadTemplate("templates/levels/TestLevel.json");
+    ASSERT_TRUE(table && level && table->GetComponent<GameManager>());
+    for (auto& entry : table->GetComponent<GameManager>()->levelTemplate) entry = level;
   }
 
   // A record as a player who has played before would have it.

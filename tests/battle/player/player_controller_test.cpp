@@ -42,6 +42,12 @@ TEST_P(AimLimitTest, DragsTurnWithinTheLevelsLimits) {
     finger->Drag(o, o + d.by, 40);
     EXPECT_FLOAT_EQ(*d.value, d.expect) << "level " << c.level << " drag " << d.by.x << "," << d.by.y;
   }
+  // The zoom level shows the scope only while a finger is down.
+  finger->Down(o);
+  EXPECT_EQ(player->scope_Image->ActiveSelf(), player->canZoom);
+  EXPECT_EQ(player->scopeZoom_Cam->ActiveSelf(), player->canZoom);
+  finger->Up();
+  EXPECT_FALSE(player->scope_Image->ActiveSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AimLimitTest,

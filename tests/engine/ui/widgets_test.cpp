@@ -24,10 +24,14 @@ class Menu : public Component {
   void Choose(int level) { calls.push_back("Choose" + std::to_string(level)); }
   void Unlock(const std::string& item) { calls.push_back("Unlock" + item); }
   void Crash() { throw NullReferenceError("missing panel"); }
+  void Equip() { calls.push_back("Equip"); }
+  void Equip(int id) { calls.push_back("Equip" + std::to_string(id)); }
   template <class B>
   static void Describe(B& b) {
     b.Operation("Play", &Menu::Play).Operation("Choose", &Menu::Choose).Operation("Crash", &Menu::Crash);
     b.Operation("Unlock", &Menu::Unlock);
+    b.Operation("Equip", static_cast<void (Menu::*)(int)>(&Menu::Equip));
+    b.Operation("Equip", static_cast<void (Menu::*)()>(&Menu::Equip));
   }
 };
 
@@ -79,6 +83,13 @@ TEST_F(WidgetTest, ClickReachesBindingsInOrderOnlyThroughAllThreeGates) {
   menu->calls.clear();
   button->Click();
   EXPECT_TRUE(menu->calls.empty());
+}
+
+TEST_F(WidgetTest, BindingsPickTheFormOfAnOverloadedOperationByTheirArgument) {
+  button->onClick = {{menu, "Equip"}, {menu, "Equip", 0}, {menu, "Equip", 4}, {menu, "Choose"}};
+  button->Click();
+  // An integer operation bound without an argument still receives 0.
+  EXPECT_EQ(menu->calls, (std::vector<std::string>{"Equip", "Equip0", "Equip4", "Choose0"}));
 }
 
 TEST_F(WidgetTest, BadBindingsAreLoggedAndTheOthersStillRun) {

@@ -216,7 +216,13 @@ TEST_F(WorldDrawTest, FromInsideItsOwnBodyTheCameraSeesOut) {
 }
 
 TEST_F(WorldDrawTest, AHealthBarInTheWorldShowsHowMuchIsLeft) {
-  SceneObject* bar = Thing("HealthBar", {0, 2, 4});
+  // Over a drone, laid out with a rectangle as widgets are: still a bar in the world, not on the
+  // screen's canvas.
+  SceneObject* drone = Thing("Drone", {0, 1, 4});
+  drone->AddComponent<SphereCollider>()->radius = 0.2f;
+  SceneObject* bar = world().CreateObject("HealthBar", drone);
+  bar->transform().SetLocalPosition({0, 1, 0});
+  bar->AddComponent<RectTransform>()->sizeDelta = {100, 12};
   auto* slider = bar->AddComponent<Slider>();
   slider->SetValue(0.5f);  // of 0..1
   runner.Run(0.05);

@@ -1,0 +1,150 @@
+// Whole levels of the campaign played headless by the autopilot in the release build: each level
+// from the record a player reaching it would have, straight into the play scene.
+//
+//   BM_Level/<index>  game seconds per wall second ("speedup"), the busiest frame and the median
+//                     frame in CPU time, and heap allocations per frame in the steady part of the
+//                     waves (frames at least a second after the number of live enemies last changed,
+//                     with enemies standing: no spawning, no deaths, nothing being set up).
+//   BM_Campaign       all fifteen levels one after another in one world, as the program plays them:
+//                     the same figures over the whole campaign, and the peak memory of the process.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "app/autopilot.h"
+#include "battle/mission/wave_controller.h"
+#include "core/ddol_containers.h"
+#include "core/gun_save_class.h"
+#include "core/save_and_load.h"
+#include "engine/content/content.h"
+#include "engine/core/log.h"
+#include "engine/core/storage.h"
+#include "engine/input/input.h"
+
+namespace {
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Figures {
+  double gameSeconds = 0, wallSeconds = 0;
+  std::vector<double> frameCpu;  // seconds, one per frame
+  AllocationCounts steadyAllocations;
+  std::size_t steadyFrames = 0;
+  int completed = 0, played = 0;
+
+  void Report(benchmark::State& state) {
+    std::sort(frameCpu.begin(), frameCpu.end());
+    const double busiest = frameCpu.empty() ? 0 : frameCpu.back();
+    const double median = frameCpu.empty() ? 0 : frameCpu[frameCpu.size() / 2];
+    state.counters["game_s"] = gameSeconds;
+    state.counters["speedup"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    state.counters["frames"] = static_cast<double>(frameCpu.size());
+    state.counters["busiest_frame_ms"] = busiest * 1e3;
+    state.counters["median_frame_ms"] = median * 1e3;
+    state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+    state.counters["steady_allocs_per_frame"] =
+        steadyFrames ? static_cast<double>(steadyAllocations.Total()) / static_cast<double>(steadyFrames) : 0;
+    state.counters["completed"] = completed;
+    state.counters["played"] = played;
+  }
+};
+
+class Campaign {
+ public:
+  Campaign() {
+    folder_ = std::filesystem::temp_directory_path() / ("outpost_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    engine::DataFolder::SetPath((folder_ / "data").string());
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    runner_.world().random().Seed(1);
+    engine::RegisterContentScenes(runner_.world(), engine::DefaultContentRoot());
+    input_ = &runner_.world().GetSystem<engine::InputSystem>().UseSource<AutopilotInput>(runner_.world());
+  }
+  ~Campaign() {
+    runner_.world().Quit();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  // Plays `level` from a record with it reached; adds its figures.
+  void Play(int level, Figures& f) {
+    GunSaveClass record;
+    record.isInitialized = true;
+    record.InitializeGuns();
+    record.currentLevelIndex = level;
+    record.levelUnlocked = level + 1;
+    engine::WriteFileAtomic(SaveAndLoad::SavePath(), record.ToJsonText());
+    SaveAndLoad::ResetRunState();
+    GunContainerDDOL::ResetRunState();
+    SpecialWeaponDDOL::ResetRunState();
+    TroopDDOL::ResetRunState();
+    input_->ResetMission();
+    engine::World& world = runner_.world();
+    if (!world.LoadSceneNow(1)) return;
+    ++f.played;
+    const double gameStart = world.time().time;
+    const auto wallStart = std::chrono::steady_clock::now();
+    std::size_t live = 0, sinceChange = 0;
+    const std::uint64_t limit = static_cast<std::uint64_t>(15 * 60 * runner_.FrameRate());
+    for (std::uint64_t frame = 0; frame < limit && !input_->MissionEnded(); ++frame) {
+      const AllocationCounts before = Allocations();
+      const double cpu = ThreadCpuSeconds();
+      runner_.RunFrames(1);
+      f.frameCpu.push_back(ThreadCpuSeconds() - cpu);
+      const AllocationCounts spent = Allocations() - before;
+      const std::size_t now = WaveController::Enemies().size();
+      sinceChange = now == live ? sinceChange + 1 : 0;
+      live = now;
+      if (live > 0 && sinceChange >= static_cast<std::size_t>(runner_.FrameRate())) {
+        f.steadyAllocations += spent;
+        ++f.steadyFrames;
+      }
+    }
+    f.wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    f.gameSeconds += world.time().time - gameStart;
+    if (input_->MissionComplete()) ++f.completed;
+  }
+
+ private:
+  std::filesystem::path folder_;
+  engine::HeadlessRunner runner_{60};
+  AutopilotInput* input_ = nullptr;
+};
+
+void BM_Level(benchmark::State& state) {
+  Figures f;
+  for (auto _ : state) {
+    Campaign campaign;
+    campaign.Play(static_cast<int>(state.range(0)), f);
+  }
+  f.Report(state);
+}
+BENCHMARK(BM_Level)->DenseRange(0, 14)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Campaign(benchmark::State& state) {
+  Figures f;
+  for (auto _ : state) {
+    Campaign campaign;
+    for (int level = 0; level < 15; ++level) campaign.Play(level, f);
+  }
+  f.Report(state);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_Campaign)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,75 @@
+# One level of the campaign played from the map by the autopilot (-DMODE, default win) with a fixed
+# seed, from the record a player reaching it would have (-DLEVEL, that many levels unlocked), and
+# the record checked afterwards:
+#   win:  completed, the reward inside the level's range, the index on (after the last level: a
+#         random earlier level with its log line), one more level unlocked;
+#   lose: failed, 10 to 29 paid, the index and the unlocked levels kept;
+#   revive: completed after the revive, as win.
+# No error may be logged.
+if(NOT MODE)
+  set(MODE win)
+endif()
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(DATA "${WORK}/data")
+set(SAVE "${DATA}saveAndLoad.Json")  # the record's name is appended to the folder without a separator
+
+# A fresh record, as the program writes it at its first run, moved on to the level.
+execute_process(COMMAND ${OUTPOST} --seconds 0 --data-dir ${DATA} --log-level error RESULT_VARIABLE code)
+if(NOT code EQUAL 0 OR NOT EXISTS ${SAVE})
+  message(FATAL_ERROR "the first run wrote no record (exit ${code})")
+endif()
+file(READ ${SAVE} record)
+math(EXPR unlocked "${LEVEL} + 1")
+string(JSON record SET "${record}" currentLevelIndex ${LEVEL})
+string(JSON record SET "${record}" levelUnlocked ${unlocked})
+file(WRITE ${SAVE} "${record}")
+
+execute_process(COMMAND ${OUTPOST} --autopilot ${MODE} --missions 1 --seed 1 --data-dir ${DATA} --log-level info
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REGEX MATCHALL "mission 1: [^\n]*" line "${out}")
+message(STATUS "${line}")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the autopilot exited with ${code}:\n${out}\n${err}")
+endif()
+if(err MATCHES "\\[error\\]" OR out MATCHES "\\[error\\]")
+  message(FATAL_ERROR "an error was logged:\n${out}\n${err}")
+endif()
+file(READ ${SAVE} after)
+string(JSON money GET "${after}" currentMoney)
+string(JSON index GET "${after}" currentLevelIndex)
+string(JSON nowUnlocked GET "${after}" levelUnlocked)
+message(STATUS "record after: money ${money}, index ${index}, unlocked ${nowUnlocked}")
+
+if(MODE STREQUAL "lose")
+  if(NOT out MATCHES "mission 1: level ${LEVEL}, failed")
+    message(FATAL_ERROR "no failed mission on level ${LEVEL}:\n${out}")
+  endif()
+  if(money LESS 10 OR money GREATER 29 OR NOT index EQUAL LEVEL OR NOT nowUnlocked EQUAL unlocked)
+    message(FATAL_ERROR "a failed mission pays 10 to 29 and keeps the level")
+  endif()
+  return()
+endif()
+
+if(NOT out MATCHES "mission 1: level ${LEVEL}, complete")
+  message(FATAL_ERROR "level ${LEVEL} was not completed:\n${out}\n${err}")
+endif()
+# trunc(4 x (r + 0.3 L)) for r from 451 to 552.
+math(EXPR low "(4 * (4510 + 3 * ${LEVEL})) / 10")
+math(EXPR high "(4 * (5520 + 3 * ${LEVEL})) / 10")
+if(money LESS low OR money GREATER high)
+  message(FATAL_ERROR "the reward ${money} is outside ${low}..${high}")
+endif()
+math(EXPR next "${LEVEL} + 1")
+math(EXPR nextUnlocked "${unlocked} + 1")
+if(NOT nowUnlocked EQUAL nextUnlocked)
+  message(FATAL_ERROR "${nowUnlocked} levels unlocked, expected ${nextUnlocked}")
+endif()
+if(next EQUAL 15)
+  # The last level wraps to a random earlier one (never the last) and says so.
+  if(index GREATER 13 OR NOT "${out}${err}" MATCHES "REACH MAX LEVEL, RANDOM LEVEL INDEX: ${index}")
+    message(FATAL_ERROR "after the last level: index ${index}, no wrap line:\n${out}")
+  endif()
+elseif(NOT index EQUAL next)
+  message(FATAL_ERROR "index ${index} after the level, expected ${next}")
+endif()
