@@ -72,6 +72,26 @@ TEST_F(SettingsTest, SavedSettingsReachTheMixerWhenTheMenuLoads) {
   EXPECT_FALSE(Saved().music_On);
 }
 
+TEST_F(SettingsTest, SwitchedOffSoundsStaySilentInTheBattle) {
+  // The switches set the one mixer; the play scene's music and sounds must go through it too.
+  LoadMenu([](GunSaveClass& r) {
+    r.music_On = false;
+    r.sfx_On = false;
+  });
+  auto& audio = world().GetSystem<engine::AudioSystem>();
+  audio.ClearPlays();
+  ASSERT_TRUE(world().LoadSceneNow(1));
+  StepSeconds(1);
+  // Whatever the play scene sets going on its own, the battle music among it, stays silent.
+  int music = 0;
+  for (const auto& p : audio.Plays()) {
+    SCOPED_TRACE(p.clip + " on " + p.object);
+    music += p.clip.rfind("battleMusic", 0) == 0;
+    EXPECT_LE(p.gain, p.volume * engine::AudioMixer::DecibelsToGain(-80) + 1e-6f);
+  }
+  EXPECT_GT(music, 0);
+}
+
 TEST_F(SettingsTest, CloseWithNoAdShownClosesAtOnce) {
   LoadMenu();
   OpenSettings();
