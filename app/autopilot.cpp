@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "battle/arsenal/general_stats.h"
 #include "battle/enemies/enemy_health.h"
 #include "battle/mission/game_manager.h"
 #include "battle/mission/wave_controller.h"
@@ -21,6 +22,7 @@ constexpr float kMaxStep = 60.0f;       // pixels a finger moves in one frame at
 constexpr float kEdgeMargin = 40.0f;    // a finger this close to the edge is lifted and put back
 constexpr double kGiveUpSeconds = 5;    // game seconds of fire without a hit before turning away
 constexpr double kPutAsideSeconds = 8;  // how long an enemy given up on is left alone
+constexpr double kAdPatience = 12;      // real seconds a person waits on an ad before tapping again
 
 bool Shown(const engine::Ref<engine::SceneObject>& panel) {
   return panel && panel->ActiveInHierarchy();
@@ -57,6 +59,8 @@ void AutopilotInput::ResetMission() {
   tapping_ = false;
   ended_ = complete_ = false;
   returning_ = tappedBack_ = false;
+  fallen_ = false;
+  askedAt_ = -1;
   target_ = 0;
   waiting_ = "the play scene";
 }
@@ -106,7 +110,8 @@ void AutopilotInput::Poll(engine::InputFrame& frame) {
       return;
     }
     engine::Vec2 at;
-    if (returning_ && !tappedBack_ && FindShownButton(world_, "BackToMapScene", at)) {
+    // A player who gave up waits for the failed panel to lead back to the map by itself.
+    if (returning_ && !tappedBack_ && mode_ != "lose" && FindShownButton(world_, "BackToMapScene", at)) {
       Lift(frame);
       Press(frame, at, engine::TouchPhase::Began);
       tapping_ = tappedBack_ = true;
@@ -116,17 +121,18 @@ void AutopilotInput::Poll(engine::InputFrame& frame) {
     Lift(frame);
     return;
   }
-  if (Shown(game->missionComplete_Pannel) || Shown(game->missionFailed_Pannel) ||
-      Shown(game->revive_Pannel)) {
+  if (tapping_) {
+    Press(frame, fingerAt_, engine::TouchPhase::Ended);  // the second half of the tap
+    tapping_ = false;
+    return;
+  }
+  if (Shown(game->revive_Pannel) && AnswerRevive(frame)) return;
+  if (Shown(game->missionComplete_Pannel) && AnswerDoubledReward(*game, frame)) return;
+  if (Shown(game->missionComplete_Pannel) || Shown(game->missionFailed_Pannel)) {
     ended_ = true;
     complete_ = Shown(game->missionComplete_Pannel);
     waiting_ = "nothing (the mission has ended)";
     Lift(frame);
-    return;
-  }
-  if (tapping_) {
-    Press(frame, fingerAt_, engine::TouchPhase::Ended);  // the second half of the tap
-    tapping_ = false;
     return;
   }
   if (Shown(game->HoldToPlay_Pannel)) {
@@ -138,7 +144,61 @@ void AutopilotInput::Poll(engine::InputFrame& frame) {
   Fight(frame);
 }
 
+bool AutopilotInput::TapOperation(const char* operation, engine::InputFrame& frame) {
+  engine::Vec2 at;
+  if (!FindShownButton(world_, operation, at)) return false;
+  Press(frame, at, engine::TouchPhase::Began);
+  tapping_ = true;
+  return true;
+}
+
+bool AutopilotInput::AnswerRevive(engine::InputFrame& frame) {
+  fallen_ = true;
+  if (finger_ == Finger::Down) {
+    Lift(frame);
+    return true;
+  }
+  if (mode_ != "revive") {
+    waiting_ = "the refusal of the revive to fail the mission";
+    return TapOperation("TapToConTinue_RevivePannel", frame);
+  }
+  // The revive comes after its rewarded ad; a person taps again only when nothing came of it.
+  const double now = world_.time().realtimeSinceStartup;
+  waiting_ = "the revive after its rewarded ad";
+  if (askedAt_ >= 0 && now - askedAt_ < kAdPatience) return true;
+  askedAt_ = now;
+  return TapOperation("Revive", frame) || true;
+}
+
+bool AutopilotInput::AnswerDoubledReward(const GameManager& game, engine::InputFrame& frame) {
+  if (mode_ != "double") return false;
+  const engine::Button* x2 = game.x2_Money.Get();
+  if (!x2 || !x2->IsInteractable()) return false;  // doubled (or no such offer): the mission has ended
+  const double now = world_.time().realtimeSinceStartup;
+  waiting_ = "the doubled reward after its rewarded ad";
+  Lift(frame);
+  if (askedAt_ >= 0 && now - askedAt_ < kAdPatience) return true;
+  askedAt_ = now;
+  TapOperation("PlayAdsX2Money", frame);
+  return true;
+}
+
+bool AutopilotInput::HoldsFire() const {
+  return mode_ == "lose" || (mode_ == "revive" && !fallen_);
+}
+
 void AutopilotInput::Fight(engine::InputFrame& frame) {
+  if (HoldsFire()) {
+    waiting_ = mode_ == "lose" ? "the enemies to bring the player down" : "the player's first fall";
+    Lift(frame);
+    return;
+  }
+  // The bar is full: lifting the finger fires the special weapon, and the fight goes on next frame.
+  if (finger_ == Finger::Down)
+    if (const GeneralStats* stats = GeneralStats::instance(); stats && stats->isSpecialWeaponReady) {
+      Lift(frame);
+      return;
+    }
   engine::Camera* camera = engine::Camera::Main();
   if (!camera) {
     waiting_ = "a main camera to aim with";
@@ -174,7 +234,12 @@ void AutopilotInput::Fight(engine::InputFrame& frame) {
     Lift(frame);
     return;
   }
-  waiting_ = "the end panel, with " + std::to_string(alive) + " enemies standing";
+  // Rebuilt only when the count changes: the autopilot's own text must not allocate every frame of
+  // a fight (the frame benchmarks count the game's allocations).
+  if (alive != waitingAlive_ || !waiting_.starts_with("the end panel, with ")) {
+    waiting_ = "the end panel, with " + std::to_string(alive) + " enemies standing";
+    waitingAlive_ = alive;
+  }
   const std::uint64_t key = nearest->Id().Key();
   if (key != fought_ || nearest->currentHp < foughtHp_) {
     if (key != fought_) fought_ = key;
@@ -221,7 +286,7 @@ void AutopilotInput::Fight(engine::InputFrame& frame) {
 
 int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settings) {
   engine::World& world = runner.world();
-  auto& input = world.GetSystem<engine::InputSystem>().UseSource<AutopilotInput>(world);
+  auto& input = world.GetSystem<engine::InputSystem>().UseSource<AutopilotInput>(world, settings.mode);
   if (world.ActiveScene().BuildIndex() != 0 && !world.LoadSceneNow(0)) {
     std::printf("the map scene did not load\n");
     return 1;

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "app/menu_pilot.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/math.h"
 #include "engine/input/input.h"
+
+class GameManager;
 
 struct AutopilotSettings {
   std::string mode = "win";
@@ -22,7 +25,8 @@ struct AutopilotSettings {
 // What the finger does, frame by frame; also usable on its own as the input source of a test world.
 class AutopilotInput final : public engine::InputSource {
  public:
-  explicit AutopilotInput(engine::World& world) : world_(world) {}
+  explicit AutopilotInput(engine::World& world, std::string mode = "win")
+      : world_(world), mode_(std::move(mode)) {}
   void Poll(engine::InputFrame& frame) override;
 
   // What the player is waiting for right now, for the report of a stuck mission.
@@ -40,11 +44,21 @@ class AutopilotInput final : public engine::InputSource {
  private:
   enum class Finger { Up, Down };
   bool TapButtonUnder(engine::SceneObject* panel, engine::InputFrame& frame);
+  // Taps the shown button bound to `operation`; false when none is shown.
+  bool TapOperation(const char* operation, engine::InputFrame& frame);
+  // The revive offer and the mission-complete panel, answered as the mode says; true when the
+  // frame's touch is spent on them.
+  bool AnswerRevive(engine::InputFrame& frame);
+  bool AnswerDoubledReward(const GameManager& game, engine::InputFrame& frame);
+  bool HoldsFire() const;
   void Fight(engine::InputFrame& frame);
   void Press(engine::InputFrame& frame, engine::Vec2 at, engine::TouchPhase phase);
   void Lift(engine::InputFrame& frame);
 
   engine::World& world_;
+  std::string mode_;
+  bool fallen_ = false;  // the revive offer has come in this mission
+  double askedAt_ = -1;  // real time of the last tap on an ad-gated button, -1 for none
   Finger finger_ = Finger::Up;
   engine::Vec2 fingerAt_{0};
   std::uint64_t target_ = 0;  // key of the enemy aimed at
@@ -60,6 +74,7 @@ class AutopilotInput final : public engine::InputSource {
   bool ended_ = false, complete_ = false;
   bool returning_ = false, tappedBack_ = false;
   std::string waiting_ = "the play scene";
+  int waitingAlive_ = -1;  // the enemy count in `waiting_`
   MenuPilot menu_{world_};
 };
 

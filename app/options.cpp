@@ -59,8 +59,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       app.add_option(
              "--autopilot", options.autopilot,
              "Play missions through the autopilot, which acts only by touches at screen "
-             "points, and print one line per mission (modes: win); with --window: watch it play a battle")
-          ->check(CLI::IsMember({"win"}));
+             "points, and print one line per mission (modes: win declines the doubled reward, double takes "
+             "it through the rewarded ad, lose never fires and declines the revive, revive holds fire until "
+             "its first fall, takes the revive and wins); with --window: watch it play a battle")
+          ->check(CLI::IsMember({"win", "double", "lose", "revive"}));
   app.add_option("--missions", options.missions, "With --autopilot: missions to play")
       ->check(CLI::Range(1, 1000))
       ->needs(autopilot)

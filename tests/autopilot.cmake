@@ -4,3 +4,16 @@ add_test(NAME autopilot_win_one_mission
          COMMAND ${CMAKE_COMMAND} -DOUTPOST=$<TARGET_FILE:outpost> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/autopilot_win
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/autopilot_check.cmake)
 set_tests_properties(autopilot_win_one_mission PROPERTIES TIMEOUT 300)
+# The other modes. A player who never fires falls on no level (the troop beside the player and the
+# regeneration outlast every wave), so the lost mission is the protected-tank mission, where a
+# passive player loses the tank.
+function(outpost_autopilot_mode name mode level outcome gain_min gain_max index)
+  add_test(NAME autopilot_${name}
+           COMMAND ${CMAKE_COMMAND} -DOUTPOST=$<TARGET_FILE:outpost> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/autopilot_${name}
+                   -DMODE=${mode} -DLEVEL=${level} -DOUTCOME=${outcome} -DGAIN_MIN=${gain_min}
+                   -DGAIN_MAX=${gain_max} -DINDEX=${index}
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/autopilot_mode_check.cmake)
+  set_tests_properties(autopilot_${name} PROPERTIES TIMEOUT 300)
+endfunction()
+outpost_autopilot_mode(double_level_0 double 0 complete 3608 4416 1)
+outpost_autopilot_mode(lose_tank_mission lose 8 failed 10 29 8)

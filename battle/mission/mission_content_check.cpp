@@ -5,6 +5,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "battle/enemies/enemy_content_check.h"
 #include "battle/enemies/enemy_health.h"
 #include "battle/mission/game_manager.h"
 #include "battle/mission/level_controller.h"
@@ -119,6 +120,7 @@ std::vector<engine::ContentError> CheckMissionContent(const std::string& root) {
   for (const std::string& file : files) {
     const engine::SceneObject* tpl = library.LoadTemplate(file);
     if (!tpl) continue;  // the format check reports it
+    CheckEnemyTemplate(file, *tpl, errors);
     if (const auto* level = tpl->GetComponent<LevelController>())
       LevelCheck(file, errors).Level(*tpl, *level);
     if (const auto* gm = tpl->GetComponent<GameManager>()) {
