@@ -28,6 +28,5 @@ foreach(row "lose;8" "revive;4")
            COMMAND ${CMAKE_COMMAND} -DOUTPOST=$<TARGET_FILE:outpost> -DLEVEL=${level} -DMODE=${mode}
                    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/campaign/${mode}_${level}
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/campaign_level.cmake)
-  # Waits for the autopilot's lose and revive modes (the pause and revive work).
-  set_tests_properties(campaign_${mode}_level_${level} PROPERTIES TIMEOUT 300 DISABLED TRUE)
+  set_tests_properties(campaign_${mode}_level_${level} PROPERTIES TIMEOUT 300)
 endforeach()
