@@ -234,7 +234,12 @@ void AutopilotInput::Fight(engine::InputFrame& frame) {
     Lift(frame);
     return;
   }
-  waiting_ = "the end panel, with " + std::to_string(alive) + " enemies standing";
+  // Rebuilt only when the count changes: the autopilot's own text must not allocate every frame of
+  // a fight (the frame benchmarks count the game's allocations).
+  if (alive != waitingAlive_ || !waiting_.starts_with("the end panel, with ")) {
+    waiting_ = "the end panel, with " + std::to_string(alive) + " enemies standing";
+    waitingAlive_ = alive;
+  }
   const std::uint64_t key = nearest->Id().Key();
   if (key != fought_ || nearest->currentHp < foughtHp_) {
     if (key != fought_) fought_ = key;

@@ -74,6 +74,7 @@ class AutopilotInput final : public engine::InputSource {
   bool ended_ = false, complete_ = false;
   bool returning_ = false, tappedBack_ = false;
   std::string waiting_ = "the play scene";
+  int waitingAlive_ = -1;  // the enemy count in `waiting_`
   MenuPilot menu_{world_};
 };
 

@@ -1,8 +1,10 @@
 // Whole levels of the campaign played headless by the autopilot in the release build: each level
 // from the record a player reaching it would have, straight into the play scene.
 //
-//   BM_Level/<index>  game seconds per wall second ("speedup"), the busiest frame and the median
-//                     frame in CPU time, and heap allocations per frame in the steady part of the
+//   BM_Level/<index>  game seconds per wall second ("speedup"; "speedup_cpu" against the frames'
+//                     CPU time), the busiest frame (and the busiest with enemies standing, and what
+//                     the busiest did) and the median frame in CPU time, and heap allocations per
+//                     frame in the steady part of the
 //                     waves (frames at least a second after the number of live enemies last changed,
 //                     with enemies standing: no spawning, no deaths, nothing being set up).
 //   BM_Campaign       all fifteen levels one after another in one world, as the program plays them:
@@ -44,19 +46,31 @@ struct Figures {
   AllocationCounts steadyAllocations;
   std::size_t steadyFrames = 0;
   int completed = 0, played = 0;
+  // What the busiest frame did: live enemies before and after it, and its frame in its mission.
+  double busiestCpu = 0;
+  double busiestBattleCpu = 0;  // the busiest frame with enemies standing before and after it
+  std::size_t busiestLiveBefore = 0, busiestLiveAfter = 0, busiestFrame = 0;
 
   void Report(benchmark::State& state) {
+    double cpu = 0;
+    for (double t : frameCpu) cpu += t;
     std::sort(frameCpu.begin(), frameCpu.end());
     const double busiest = frameCpu.empty() ? 0 : frameCpu.back();
     const double median = frameCpu.empty() ? 0 : frameCpu[frameCpu.size() / 2];
     state.counters["game_s"] = gameSeconds;
     state.counters["speedup"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    // The same against the CPU time of the frames alone (a loaded machine stretches the wall time).
+    state.counters["speedup_cpu"] = cpu > 0 ? gameSeconds / cpu : 0;
     state.counters["frames"] = static_cast<double>(frameCpu.size());
     state.counters["busiest_frame_ms"] = busiest * 1e3;
     state.counters["median_frame_ms"] = median * 1e3;
     state.counters["steady_frames"] = static_cast<double>(steadyFrames);
     state.counters["steady_allocs_per_frame"] =
         steadyFrames ? static_cast<double>(steadyAllocations.Total()) / static_cast<double>(steadyFrames) : 0;
+    state.counters["busiest_battle_frame_ms"] = busiestBattleCpu * 1e3;
+    state.counters["busiest_live_before"] = static_cast<double>(busiestLiveBefore);
+    state.counters["busiest_live_after"] = static_cast<double>(busiestLiveAfter);
+    state.counters["busiest_at_frame"] = static_cast<double>(busiestFrame);
     state.counters["completed"] = completed;
     state.counters["played"] = played;
   }
@@ -103,9 +117,17 @@ class Campaign {
       const AllocationCounts before = Allocations();
       const double cpu = ThreadCpuSeconds();
       runner_.RunFrames(1);
-      f.frameCpu.push_back(ThreadCpuSeconds() - cpu);
+      const double spentCpu = ThreadCpuSeconds() - cpu;
+      f.frameCpu.push_back(spentCpu);
       const AllocationCounts spent = Allocations() - before;
       const std::size_t now = WaveController::Enemies().size();
+      if (live > 0 && now > 0) f.busiestBattleCpu = std::max(f.busiestBattleCpu, spentCpu);
+      if (spentCpu > f.busiestCpu) {
+        f.busiestCpu = spentCpu;
+        f.busiestLiveBefore = live;
+        f.busiestLiveAfter = now;
+        f.busiestFrame = frame;
+      }
       sinceChange = now == live ? sinceChange + 1 : 0;
       live = now;
       if (live > 0 && sinceChange >= static_cast<std::size_t>(runner_.FrameRate())) {

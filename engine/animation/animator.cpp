@@ -49,27 +49,48 @@ Animator::Parameter* Animator::Find(std::string_view name, ParameterKind kind, c
   return &it->second;
 }
 
+std::string& Animator::NextCall() {
+  if (callRing_.size() < kCallLog) return callRing_.emplace_back();
+  std::string& slot = callRing_[callNext_];
+  callNext_ = (callNext_ + 1) % kCallLog;
+  slot.clear();
+  return slot;
+}
+
+std::vector<std::string> Animator::Calls() const {
+  std::vector<std::string> out;
+  out.reserve(callRing_.size());
+  for (std::size_t i = 0; i < callRing_.size(); ++i)
+    out.push_back(callRing_[(callNext_ + i) % callRing_.size()]);
+  return out;
+}
+
+void Animator::ClearCalls() {
+  callRing_.clear();
+  callNext_ = 0;
+}
+
 void Animator::SetBool(std::string_view name, bool value) {
-  calls_.push_back("SetBool " + std::string(name) + (value ? " true" : " false"));
+  NextCall().append("SetBool ").append(name).append(value ? " true" : " false");
   if (Parameter* p = Find(name, ParameterKind::Bool, "SetBool")) p->value = value ? 1.0f : 0.0f;
 }
 void Animator::SetTrigger(std::string_view name) {
-  calls_.push_back("SetTrigger " + std::string(name));
+  NextCall().append("SetTrigger ").append(name);
   if (Parameter* p = Find(name, ParameterKind::Trigger, "SetTrigger")) {
     p->value = 1;
     p->count++;
   }
 }
 void Animator::ResetTrigger(std::string_view name) {
-  calls_.push_back("ResetTrigger " + std::string(name));
+  NextCall().append("ResetTrigger ").append(name);
   if (Parameter* p = Find(name, ParameterKind::Trigger, "ResetTrigger")) p->value = 0;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-  calls_.push_back("SetFloat " + std::string(name) + " " + Fixed(value));
+  NextCall().append("SetFloat ").append(name).append(" ").append(Fixed(value));
   if (Parameter* p = Find(name, ParameterKind::Float, "SetFloat")) p->value = value;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-  calls_.push_back("SetInteger " + std::string(name) + " " + std::to_string(value));
+  NextCall().append("SetInteger ").append(name).append(" ").append(std::to_string(value));
   if (Parameter* p = Find(name, ParameterKind::Int, "SetInteger")) p->value = static_cast<float>(value);
 }
 bool Animator::GetBool(std::string_view name) const {
@@ -102,7 +123,13 @@ int Animator::TriggerCount(std::string_view name) const {
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
-  calls_.push_back("Play " + std::string(state) + " " + std::to_string(layer) + " " + Fixed(normalizedTime));
+  NextCall()
+      .append("Play ")
+      .append(state)
+      .append(" ")
+      .append(std::to_string(layer))
+      .append(" ")
+      .append(Fixed(normalizedTime));
   if (std::find(states.begin(), states.end(), state) == states.end()) {
     Log::Warning("Play: no state '" + std::string(state) + "' on " + Where() + "; ignored.");
     return;

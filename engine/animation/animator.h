@@ -40,9 +40,11 @@ class Animator final : public Component {
   void Play(std::string_view state, int layer = 0, float normalizedTime = 0);
   const std::string& CurrentState() const { return currentState_; }
 
-  // Every call as "SetBool isRunning true", "SetTrigger isDead", "Play Gun_Firing_Rifle", ...
-  const std::vector<std::string>& Calls() const { return calls_; }
-  void ClearCalls() { calls_.clear(); }
+  // The latest calls (up to kCallLog of them, oldest first) as "SetBool isRunning true",
+  // "SetTrigger isDead", "Play Gun_Firing_Rifle 0 0", ...
+  static constexpr std::size_t kCallLog = 64;
+  std::vector<std::string> Calls() const;
+  void ClearCalls();
 
   template <class B>
   static void Describe(B& b) {
@@ -68,7 +70,11 @@ class Animator final : public Component {
   mutable bool declared_ = false;
   mutable std::map<std::string, Parameter, std::less<>> parameters_;
   std::string currentState_;
-  std::vector<std::string> calls_;
+  // The call log: a ring of reused strings, so an animator set every frame for a whole mission
+  // neither grows nor allocates once its slots have their size.
+  std::string& NextCall();
+  std::vector<std::string> callRing_;
+  std::size_t callNext_ = 0;
 };
 
 }  // namespace engine

@@ -90,3 +90,26 @@ TEST_F(AnimatorTest, ParametersStateAndCallRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// An animator set every frame of a long mission keeps only its latest calls, oldest first.
+TEST_F(AnimatorTest, TheCallRecordKeepsTheLatestCallsWithoutGrowing) {
+  auto* a = world().CreateObject("Player")->AddComponent<Animator>();
+  a->boolParameters = {"isRunning"};
+  const int calls = static_cast<int>(Animator::kCallLog) * 3 + 5;
+  for (int i = 0; i < calls; ++i) a->SetBool("isRunning", i % 2 == 0);
+  a->Play("Last");
+  const std::vector<std::string> record = a->Calls();
+  ASSERT_EQ(record.size(), Animator::kCallLog);
+  EXPECT_EQ(record.back(), "Play Last 0 0");
+  EXPECT_EQ(record[record.size() - 2],
+            (calls - 1) % 2 == 0 ? "SetBool isRunning true" : "SetBool isRunning false");
+  EXPECT_EQ(record.front(), (calls - static_cast<int>(Animator::kCallLog) + 1) % 2 == 0
+                                ? "SetBool isRunning true"
+                                : "SetBool isRunning false");
+  a->ClearCalls();
+  EXPECT_TRUE(a->Calls().empty());
+}
+
+}  // namespace
