@@ -713,6 +713,7 @@ struct ContentLibrary::Impl {
           continue;
         }
         c = o.AddComponent(*type, type->create());
+        if (type->prepareWorld) type->prepareWorld(lib.world_);
       }
       RegisterId(fl, cj, c, cpath);
       if (cj.contains("enabled")) {

@@ -104,6 +104,8 @@ const ComponentType& ComponentTypeOf() {
       t.create = []() -> Component* { return new T(); };
     }
     t.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    if constexpr (requires(World& w) { T::PrepareWorld(w); })
+      t.prepareWorld = [](World& w) { T::PrepareWorld(w); };
     ComponentTypeBuilder<T> b(t);
     if constexpr (requires { T::Describe(b); }) T::Describe(b);
     return t;

@@ -14,6 +14,7 @@ struct Slot {
 struct ObjectTable {
   std::vector<Slot> slots{Slot{}};
   std::vector<std::uint32_t> freeSlots;
+  std::uint64_t created = 0;
 };
 
 ObjectTable& Table() {
@@ -37,6 +38,7 @@ Object::Object() {
   s.object = this;
   ++s.generation;
   id_ = {index, s.generation};
+  ++t.created;
 }
 
 Object::~Object() {
@@ -47,6 +49,10 @@ Object::~Object() {
 
 void Object::Retire() {
   Table().slots[id_.index].object = nullptr;
+}
+
+std::uint64_t Object::CreatedCount() {
+  return Table().created;
 }
 
 Object* Object::Find(ObjectId id) {

@@ -46,6 +46,8 @@ class Object {
 
   // The live object behind an id, or null once it is destroyed (or for the none id).
   static Object* Find(ObjectId id);
+  // How many objects were made since the program began (benchmarks tell set-up from steady frames).
+  static std::uint64_t CreatedCount();
 
  private:
   friend class World;

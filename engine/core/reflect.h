@@ -38,6 +38,7 @@ namespace engine {
 
 class Component;
 class SceneObject;
+class World;
 struct FieldInfo;
 
 enum class FieldKind {
@@ -116,6 +117,10 @@ struct ComponentType {
   bool hasUpdate = false, hasLateUpdate = false, hasPhysicsStep = false;
   std::function<Component*()> create;  // a new, unattached instance (the engine takes ownership)
   bool (*isInstance)(const Component*) = nullptr;
+  // From an optional static `PrepareWorld(World&)`: called when content puts one on an object (a
+  // scene or a template being read), to set up a facility the type will need, so that it is ready
+  // when the scene starts instead of being made in a frame of play.
+  void (*prepareWorld)(World&) = nullptr;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
 

@@ -118,6 +118,10 @@ class NavAgent final : public Component, public TransformWatcher {
   bool isStopped = false;  // keeps the path but does not move
 
   ~NavAgent() override;
+  // Content holding agents (the scene, or the templates its pools will fill from) makes the
+  // navigation system as it loads, so the mesh is built when the scene has loaded, with the clock
+  // stopped, rather than by the first agent enabled during play.
+  static void PrepareWorld(World& world) { world.GetSystem<Navigation>(); }
   void OnEnable() override;
   void OnDisable() override;
   void OnTransformSet() override;

@@ -222,6 +222,26 @@ class Dispatcher final : public btCollisionDispatcher {
   Physics::Impl* impl_;
 };
 
+// A body without parts has no shape to touch anything or to be hit by a query, so it keeps no place
+// in the broadphase: no bounds to update every step, no leaf for rays and pair searches to walk
+// past (the game's bullets are such bodies: many, fast, and each casting a ray every step).
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void AddBody(btRigidBody& body, bool withoutParts) {
+    addRigidBody(&body);
+    if (!withoutParts) return;
+    getBroadphase()->destroyProxy(body.getBroadphaseHandle(), getDispatcher());
+    body.setBroadphaseHandle(nullptr);
+  }
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (o->getBroadphaseHandle() && (m_forceUpdateAllAabbs || o->isActive())) updateSingleAabb(o);
+    }
+  }
+};
+
 class PairFilter final : public btOverlapFilterCallback {
  public:
   explicit PairFilter(Physics::Impl* impl) : impl_(impl) {}
@@ -238,7 +258,7 @@ struct Physics::Impl {
   Dispatcher dispatcher{&config, this};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter{this};
   btEmptyShape emptyShape;
 
@@ -649,7 +669,7 @@ struct Physics::Impl {
     ApplyMassAndMode(b);
     const Transform& t = b.component->transform();
     PlaceBody(b, t.Position(), t.Rotation());
-    dyn.addRigidBody(b.body.get());
+    dyn.AddBody(*b.body, b.children.empty());
     b.inWorld = true;
     b.needsRebuild = false;
   }
@@ -800,7 +820,7 @@ struct Physics::Impl {
         }
         dyn.removeRigidBody(&body);
         ApplyMassAndMode(b);
-        dyn.addRigidBody(&body);
+        dyn.AddBody(body, b.children.empty());
       }
       if (rb.drag != b.dragApplied || rb.angularDrag != b.angularDragApplied || dt != lastDt) {
         body.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));

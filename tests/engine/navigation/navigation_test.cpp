@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
@@ -136,6 +137,35 @@ TEST_F(NavigationTest, SceneLoadBuildsTheMesh) {
   Vec3 on;
   EXPECT_TRUE(n->Mesh().SamplePosition(Vec3(3, 1, 3), 2, on));
   EXPECT_NEAR(on.y, 0, 0.25f);
+}
+
+// Content whose only agents wait inactive in a pool still gets its mesh when the scene loads, so
+// that no frame of play builds it, and the first agent to come out (whose own box is static
+// geometry) does not carve itself into the mesh.
+TEST_F(NavigationTest, ContentWithPooledAgentsBuildsTheMeshAtLoad) {
+  const std::string text = R"({"scene": "S", "buildIndex": 1, "objects": [
+      {"name": "Ground", "position": [0, -0.5, 0],
+       "components": [{"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}]},
+      {"name": "Pool", "children": [{"name": "Pooled", "active": false, "position": [3, 0, 3],
+       "components": [{"type": "BoxCollider", "fields": {"size": [1, 2, 1], "center": [0, 1, 0]}},
+                      {"type": "NavAgent"}]}]}]})";
+  world().RegisterScene(1, "S",
+                        [text](World& w) { return w.GetSystem<ContentLibrary>().BuildSceneText(text, "S"); });
+  ASSERT_TRUE(world().LoadSceneNow(1));
+  Navigation* n = world().FindSystem<Navigation>();
+  ASSERT_NE(n, nullptr);
+  EXPECT_FALSE(n->Mesh().Empty());
+
+  SceneObject* pool = world().FindObject("Pool");
+  ASSERT_NE(pool, nullptr);
+  SceneObject* pooled = pool->FindChild("Pooled");
+  ASSERT_NE(pooled, nullptr);
+  pooled->SetActive(true);
+  world().RunFrame();
+  EXPECT_TRUE(pooled->GetComponent<NavAgent>()->IsOnNavMesh());
+  Vec3 on;
+  ASSERT_TRUE(n->Mesh().SamplePosition(Vec3(3, 0.2f, 3), 0.5f, on));
+  EXPECT_LT(FlatDistance(on, Vec3(3, 0, 3)), 0.1f);
 }
 
 TEST_F(NavigationTest, ThePivotStandsOnTheGroundsTopRaisedByItsBaseOffset) {

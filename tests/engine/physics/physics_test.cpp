@@ -311,6 +311,48 @@ TEST_F(PhysicsTest, DeactivationClearsVelocityForPoolReuse) {
   EXPECT_NEAR(bullet->transform().Position().z, 1, 0.05f);
 }
 
+// A body without parts (the game's bullets) stays out of the collision search until it gets a
+// shape: it still flies and falls, is hit by nothing, and collides as soon as a part is added.
+TEST_F(PhysicsTest, BodyWithoutPartsFliesAndCollidesOnceItHasAPart) {
+  Ground();
+  SceneObject* shot = world().CreateObject("Shot");
+  shot->transform().SetPosition(Vec3(0, 5, 0));
+  auto* rb = shot->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->velocity = Vec3(0, 0, 10);
+  StepSeconds(0.5);
+  EXPECT_NEAR(shot->transform().Position().z, 5, 0.3f);
+  RaycastHit hit;
+  const Vec3 above(0, 10, shot->transform().Position().z);
+  ASSERT_TRUE(physics().CastRay(above, Vec3(0, -1, 0), 100, kAllLayers, hit));
+  EXPECT_EQ(hit.collider->gameObject().Name(), "Ground");
+
+  // Back from its pool: still without parts, it moves from where it was placed.
+  shot->SetActive(false);
+  shot->transform().SetPosition(Vec3(0, 5, 0));
+  rb->velocity = Vec3(10, 0, 0);
+  shot->SetActive(true);
+  StepSeconds(0.5);
+  EXPECT_NEAR(shot->transform().Position().x, 5, 0.3f);
+
+  // A part makes it solid: rays hit it and, falling, it lands on the ground.
+  shot->AddComponent<SphereCollider>()->radius = 0.5f;
+  const Vec3 over = shot->transform().Position() + Vec3(0, 5, 0);
+  ASSERT_TRUE(physics().CastRay(over, Vec3(0, -1, 0), 100, kAllLayers, hit));
+  EXPECT_EQ(hit.collider->gameObject().Name(), "Shot");
+  rb->velocity = Vec3(0);
+  rb->useGravity = true;
+  StepSeconds(2.0);
+  EXPECT_NEAR(shot->transform().Position().y, 0.5f, 0.05f);
+
+  // Losing the part again: it falls through the ground, and rays pass it.
+  shot->GetComponent<SphereCollider>()->SetEnabled(false);
+  StepSeconds(0.5);
+  EXPECT_LT(shot->transform().Position().y, -0.5f);
+  const Vec3 below = shot->transform().Position();
+  EXPECT_FALSE(physics().CastRay(below + Vec3(0, 0, -3), Vec3(0, 0, 1), 6, kAllLayers, hit));
+}
+
 std::vector<Vec3> RunScript() {
   testing_support::TestWorld tw;
   World& w = tw.world;
