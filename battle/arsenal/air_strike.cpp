@@ -48,13 +48,9 @@ void AirStrikeLauncher::ThrowInfoBomb() {
   engine::SceneObject* marker =
       pool ? pool->GetPooledBullet(EnumforPlayerBullet::AirStrike_Info_Bomb) : nullptr;
   if (!marker) return;
-  const engine::SceneObject* from = firePoint_AirStrike ? firePoint_AirStrike.Get() : &gameObject();
-  const engine::SceneObject* view = cam ? cam.Get() : &gameObject();
-  marker->transform().SetPositionAndRotation(from->transform().Position(), view->transform().Rotation());
-  marker->SetActive(true);
-  forceDirection = ThrowDirection(*from, view->transform().Forward(), 1000);
-  forceToAdd = forceDirection * throwForce + transform().Up() * throwUpwardForce;
-  ThrowWithSpin(*marker, forceToAdd);
+  const Thrown t = ThrowFromView(*marker, firePoint_AirStrike, cam, 1000, throwForce, throwUpwardForce);
+  forceDirection = t.direction;
+  forceToAdd = t.impulse;
 }
 
 void AirStrikeLauncher::CallPlane(AirStrikeBombBehavior*) {

@@ -41,6 +41,21 @@ SpecialWeaponSlider* SpecialWeaponBase::TakeSlider() {
   return slider_.Get();
 }
 
+SpecialWeaponBase::Thrown SpecialWeaponBase::ThrowFromView(engine::SceneObject& thrown,
+                                                           const engine::Ref<engine::SceneObject>& firePoint,
+                                                           const engine::Ref<engine::SceneObject>& cam,
+                                                           float range, float force, float upwardForce) {
+  const engine::SceneObject* from = firePoint ? firePoint.Get() : &gameObject();
+  const engine::SceneObject* view = cam ? cam.Get() : &gameObject();
+  thrown.transform().SetPositionAndRotation(from->transform().Position(), view->transform().Rotation());
+  thrown.SetActive(true);
+  Thrown t;
+  t.direction = ThrowDirection(*from, view->transform().Forward(), range);
+  t.impulse = t.direction * force + transform().Up() * upwardForce;
+  ThrowWithSpin(thrown, t.impulse);
+  return t;
+}
+
 engine::Vec3 DirectionTo(const engine::Vec3& from, const engine::Vec3& to) {
   return engine::math::Normalized(to - from);
 }

@@ -47,6 +47,17 @@ class SpecialWeaponBase : public Singleton<SpecialWeaponBase> {
   // The bar the colour events reach, taken when the weapon is enabled; none once it is gone.
   SpecialWeaponSlider* TakeSlider();
 
+  // The throw that the grenade launcher and the air strike share: `thrown` is placed at
+  // `firePoint` facing as `cam` does (this weapon's object stands in for either when unset),
+  // enabled, and thrown with `force` along ThrowDirection within `range` plus `upwardForce` along
+  // this weapon's up axis. Returns that direction and the impulse given.
+  struct Thrown {
+    engine::Vec3 direction, impulse;
+  };
+  Thrown ThrowFromView(engine::SceneObject& thrown, const engine::Ref<engine::SceneObject>& firePoint,
+                       const engine::Ref<engine::SceneObject>& cam, float range, float force,
+                       float upwardForce);
+
   engine::Ref<GeneralStats> generalStats;
   engine::Ref<AudioSourcePooling> audioSourcePooling;
   engine::Ref<SpecialWeaponSlider> slider_;

@@ -102,13 +102,9 @@ void GrenadeLauncher::Throw() {
   engine::SceneObject* grenade =
       pool ? pool->GetPooledBullet(EnumforPlayerBullet::Player_Grenade_Normal) : nullptr;
   if (!grenade) return;
-  const engine::SceneObject* from = firePoint_Grenade ? firePoint_Grenade.Get() : &gameObject();
-  const engine::SceneObject* view = cam ? cam.Get() : &gameObject();
-  grenade->transform().SetPositionAndRotation(from->transform().Position(), view->transform().Rotation());
-  grenade->SetActive(true);
-  forceDirection = ThrowDirection(*from, view->transform().Forward(), 500);
-  forceToAdd = forceDirection * throwForce + transform().Up() * throwUpwardForce;
-  ThrowWithSpin(*grenade, forceToAdd);
+  const Thrown t = ThrowFromView(*grenade, firePoint_Grenade, cam, 500, throwForce, throwUpwardForce);
+  forceDirection = t.direction;
+  forceToAdd = t.impulse;
 }
 
 // ---------------------------------------------------------------- grenade
