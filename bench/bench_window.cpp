@@ -1,18 +1,24 @@
 // Frame time of the window build with the machine's software OpenGL (no GPU), off screen at
-// 1280x720, in a busy battle: level geometry, a crowd of enemies, bullets with trails, effects
-// playing, and a full battle canvas over it. Each frame is the world's frame, the drawing and the
+// 1280x720: a busy battle built here (level geometry, a crowd of enemies, bullets with trails,
+// effects playing, a full battle canvas over it), and the game's level 0 fought by the autopilot. Each frame is the world's frame, the drawing and the
 // wait until the drawing is done; the median and the 99th percentile are reported (goal 16.7 ms).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/autopilot.h"
 #include "engine/camera/camera.h"
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/storage.h"
 #include "engine/effects/effects.h"
+#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -87,21 +93,13 @@ void BuildBattle(World& w) {
   }
 }
 
-void BM_WindowFrame1280x720(benchmark::State& state) {
-  window::WindowOptions options;
-  options.width = 1280;
-  options.height = 720;
-  options.offscreen = true;
-  window::WindowRunner runner(options, 60, false);
-  if (!runner.Ok()) {
-    state.SkipWithError("no off-screen window");
-    return;
-  }
-  BuildBattle(runner.world());
-  for (int i = 0; i < 10; ++i) runner.Frame();  // trails fill, the driver compiles its shaders
-  runner.window().Finish();
+// Times frames (the world's frame, drawing, the wait for the drawing) and reports their median
+// and 99th percentile.
+template <class Between>
+void TimeFrames(benchmark::State& state, window::WindowRunner& runner, Between&& between) {
   std::vector<double> ms;
   for (auto _ : state) {
+    between();
     const auto start = std::chrono::steady_clock::now();
     runner.Frame();
     runner.window().Finish();
@@ -109,6 +107,7 @@ void BM_WindowFrame1280x720(benchmark::State& state) {
     state.SetIterationTime(seconds);
     ms.push_back(seconds * 1000);
   }
+  if (ms.empty()) return;
   std::sort(ms.begin(), ms.end());
   auto at = [&](double q) {
     return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * double(ms.size())))];
@@ -118,6 +117,58 @@ void BM_WindowFrame1280x720(benchmark::State& state) {
   state.counters["shapes"] = runner.renderer().Stats().shapes;
   state.counters["widgets"] = runner.renderer().Stats().widgets;
 }
+
+window::WindowOptions Screen1280x720() {
+  window::WindowOptions options;
+  options.width = 1280;
+  options.height = 720;
+  options.offscreen = true;
+  return options;
+}
+
+void BM_WindowFrame1280x720(benchmark::State& state) {
+  window::WindowRunner runner(Screen1280x720(), 60, false);
+  if (!runner.Ok()) {
+    state.SkipWithError("no off-screen window");
+    return;
+  }
+  BuildBattle(runner.world());
+  for (int i = 0; i < 10; ++i) runner.Frame();  // trails fill, the driver compiles its shaders
+  runner.window().Finish();
+  TimeFrames(state, runner, [] {});
+}
 BENCHMARK(BM_WindowFrame1280x720)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The game's own level 0 as the autopilot fights it, from a scratch data folder; a mission that
+// ends starts again.
+void BM_WindowFrameLevel0Autopilot(benchmark::State& state) {
+  std::string folder = (std::filesystem::temp_directory_path() / "outpost-bench-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  DataFolder::SetPath(folder + "/data");
+  {
+    window::WindowRunner runner(Screen1280x720(), 60, false);
+    if (!runner.Ok()) {
+      state.SkipWithError("no off-screen window");
+      return;
+    }
+    World& world = runner.world();
+    RegisterContentScenes(world, DefaultContentRoot());
+    auto& pilot = world.GetSystem<InputSystem>().UseSource<AutopilotInput>(world);
+    world.LoadSceneNow(1);
+    for (int i = 0; i < 120; ++i) runner.Frame();  // the hold, the first wave on its way
+    runner.window().Finish();
+    TimeFrames(state, runner, [&] {
+      if (!pilot.MissionEnded()) return;
+      pilot.ResetMission();
+      world.LoadSceneNow(1);
+    });
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_WindowFrameLevel0Autopilot)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

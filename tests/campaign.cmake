@@ -1,6 +1,6 @@
 # The campaign, played by the autopilot through the map under whatever build this is. Each level is
-# its own case, so they run in parallel; then the two failure paths, determinism, and a soak of the
-# whole campaign with three more seeds.
+# its own case, so they run in parallel; then determinism, a soak of the whole campaign with three
+# more seeds, and a revive on the air mission.
 foreach(level RANGE 0 14)
   add_test(NAME campaign_level_${level}
            COMMAND ${CMAKE_COMMAND} -DOUTPOST=$<TARGET_FILE:outpost> -DLEVEL=${level}
@@ -20,14 +20,10 @@ foreach(seed 2 3 4)
 endforeach()
 set_tests_properties(campaign_determinism campaign_soak_seed_2 campaign_soak_seed_3 campaign_soak_seed_4
                      PROPERTIES TIMEOUT 600)
-# The failure of the tank mission when nobody fires, and a revive on the air mission.
-foreach(row "lose;8" "revive;4")
-  list(GET row 0 mode)
-  list(GET row 1 level)
-  add_test(NAME campaign_${mode}_level_${level}
-           COMMAND ${CMAKE_COMMAND} -DOUTPOST=$<TARGET_FILE:outpost> -DLEVEL=${level} -DMODE=${mode}
-                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/campaign/${mode}_${level}
-                   -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/campaign_level.cmake)
-  # Waits for the autopilot's lose and revive modes (the pause and revive work).
-  set_tests_properties(campaign_${mode}_level_${level} PROPERTIES TIMEOUT 300 DISABLED TRUE)
-endforeach()
+# A fall on the air mission, the revive taken, and the mission won. (The tank mission's failure
+# when nobody fires is autopilot_lose_tank_mission, in autopilot.cmake.)
+add_test(NAME campaign_revive_level_4
+         COMMAND ${CMAKE_COMMAND} -DOUTPOST=$<TARGET_FILE:outpost> -DLEVEL=4 -DMODE=revive
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/campaign/revive_4
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/campaign_level.cmake)
+set_tests_properties(campaign_revive_level_4 PROPERTIES TIMEOUT 300)

@@ -310,7 +310,9 @@ struct SceneRenderer::Gl {
   // shades every vertex on the main thread.
   enum MeshKind { kCube, kSphere, kCoarseSphere, kCylinder, kMeshes };
   Mesh meshes[kMeshes];
-  std::vector<Instance> opaque[kMeshes], blended[kMeshes];
+  // A mirrored placement (negative scale) turns its faces' winding round: drawn apart with the
+  // other winding in front.
+  std::vector<Instance> opaque[kMeshes], blended[kMeshes], mirrored[kMeshes];
   GLuint lineVao = 0, lineVbo = 0;
   GLuint canvasVao = 0, canvasVbo = 0, atlas = 0;
   Font font;
@@ -321,7 +323,8 @@ struct SceneRenderer::Gl {
   Vec3 cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
 
   void Shape(MeshKind mesh, const Mat4& model, const Color& c, bool lit = true) {
-    (c.a < 0.999f ? blended : opaque)[mesh].push_back({model, c, lit ? 1.0f : 0.0f});
+    const bool flipped = glm::determinant(glm::mat3(model)) < 0;
+    (c.a < 0.999f ? blended : flipped ? mirrored : opaque)[mesh].push_back({model, c, lit ? 1.0f : 0.0f});
   }
   // Draws one pass's instances, mesh by mesh, and empties the lists.
   void Flush(std::vector<Instance> (&lists)[kMeshes]) {
@@ -608,6 +611,9 @@ void SceneRenderer::DrawWorld(World& world, const Viewport&) {
   });
   std::erase_if(trails_, [&](const auto& kv) { return kv.second.seenFrame != frame_; });
   g.Flush(g.opaque);
+  glFrontFace(GL_CCW);
+  g.Flush(g.mirrored);
+  glFrontFace(GL_CW);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -2,11 +2,14 @@
 // on the real menu scene driven by taps.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/audio/audio_mixer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
 #include "menu_fixture.h"
 #include "menus/free_currency_ads.h"
+#include "menus/sound_effect_menu_scene.h"
 #include "menus/switch_toggle.h"
 
 namespace {
@@ -67,6 +70,26 @@ TEST_F(SettingsTest, SavedSettingsReachTheMixerWhenTheMenuLoads) {
   EXPECT_FALSE(At(Switch("MusicSwitch"))->GetComponent<engine::Toggle>()->IsOn());
   EXPECT_EQ(TextOf(Switch("MusicSwitch/Off")), "Off");
   EXPECT_FALSE(Saved().music_On);
+}
+
+TEST_F(SettingsTest, SwitchedOffSoundsStaySilentInTheBattle) {
+  // The switches set the one mixer; the play scene's music and sounds must go through it too.
+  LoadMenu([](GunSaveClass& r) {
+    r.music_On = false;
+    r.sfx_On = false;
+  });
+  auto& audio = world().GetSystem<engine::AudioSystem>();
+  audio.ClearPlays();
+  ASSERT_TRUE(world().LoadSceneNow(1));
+  StepSeconds(1);
+  // Whatever the play scene sets going on its own, the battle music among it, stays silent.
+  int music = 0;
+  for (const auto& p : audio.Plays()) {
+    SCOPED_TRACE(p.clip + " on " + p.object);
+    music += p.clip.rfind("battleMusic", 0) == 0;
+    EXPECT_LE(p.gain, p.volume * engine::AudioMixer::DecibelsToGain(-80) + 1e-6f);
+  }
+  EXPECT_GT(music, 0);
 }
 
 TEST_F(SettingsTest, CloseWithNoAdShownClosesAtOnce) {
@@ -130,6 +153,56 @@ TEST_F(MenuTest, MenuLoadPlaysTheSpecialPanelSoundOnce) {
   EXPECT_EQ(Plays("menu_openshop"), 1);
 }
 
+TEST_F(MenuTest, EachMenuSoundPlaysItsClipAtItsVolumeOnItsOwnObject) {
+  LoadMenu();
+  const struct {
+    const char* operation;
+    const char* clip;
+    float volume;
+  } sounds[] = {{"OpenSpecialPannel", "menu_openspecialpannel", 0.6f},
+                {"UnlockGunSound", "menu_unlockgun", 0.7f},
+                {"EquipSound", "menu_equip", 0.6f},
+                {"NormalTouch", "menu_normal_button", 0.6f},
+                {"NormalOpen", "menu_opennormal", 0.6f},
+                {"BuyGunTouch", "menu_buygun", 0.6f},
+                {"BuyGunCard", "menu_buycard", 0.6f},
+                {"UpgradeGun", "menu_upgradegun", 0.6f},
+                {"UpgradeCard", "menu_upgradecard", 0.6f},
+                {"OpenWeaponPannel", "menu_openweaponpannel", 0.6f},
+                {"OpenTroopPannel", "menu_opentrooppannel", 0.6f},
+                {"OpenArmory", "menu_openarmory", 0.6f},
+                {"OpenShop", "menu_openshop", 0.6f},
+                {"PlayTouch", "menu_playbutton", 0.6f}};
+  engine::Component* player = At("Menu")->GetComponent<SoundEffectMenuScene>();
+  ASSERT_NE(player, nullptr);
+  auto& audio = world().GetSystem<engine::AudioSystem>();
+  audio.ClearPlays();
+  // All in one frame, as the bindings of one busy moment would call them.
+  for (const auto& s : sounds) {
+    const engine::OperationInfo* op = player->Type().FindOperation(s.operation, false, false);
+    ASSERT_NE(op, nullptr) << s.operation;
+    op->call(*player, 0);
+  }
+  ASSERT_EQ(audio.Plays().size(), std::size(sounds));
+  for (std::size_t i = 0; i < std::size(sounds); ++i) {
+    SCOPED_TRACE(sounds[i].operation);
+    EXPECT_EQ(audio.Plays()[i].clip, sounds[i].clip);
+    EXPECT_FLOAT_EQ(audio.Plays()[i].volume, sounds[i].volume);
+  }
+  std::set<std::string> playing;  // clip names of the menu sounds still playing, one per object
+  int sources = 0;
+  world().VisitActive([&](engine::Component* c) {
+    auto* source = dynamic_cast<engine::AudioSource*>(c);
+    if (source && source->IsPlaying() && source->clip && source->clip->name.rfind("menu_", 0) == 0) {
+      ++sources;
+      playing.insert(source->clip->name);
+    }
+    return false;
+  });
+  EXPECT_EQ(sources, static_cast<int>(std::size(sounds))) << "each sound takes a free pooled object";
+  EXPECT_EQ(playing.size(), std::size(sounds));
+}
+
 // --------------------------------------------------------------------------- rewarded offers
 
 class OffersTest : public MenuTest {
@@ -179,6 +252,39 @@ TEST_F(OffersTest, FreeMoneyAddsAThousandEachTime) {
   Watch("FreeMoney");
   EXPECT_EQ(Saved().currentMoney, 2005);
   EXPECT_EQ(TextOf(std::string(kUI) + "TopBar/Money"), "2005");
+}
+
+TEST_F(OffersTest, EachOfferAsksForItsPlacementAndUnlocksItsItem) {
+  const struct {
+    const char* tab;
+    const char* offer;
+    const char* placement;
+    std::function<bool(const GunSaveClass&)> granted;
+  } offers[] = {
+      {"GunCardsTab", "GunCardPannel/DoubleGatlingOffer", "UnlockDoubleGatlingGun",
+       [](const GunSaveClass& r) { return r.guns[4].unlocked; }},
+      {"SpecialCardsTab", "SpecialCardPannel/AirStrikeOffer", "UnlockAirStrikeLauncher",
+       [](const GunSaveClass& r) { return r.specialWeapons[2].unlocked; }},
+      {"TroopCardsTab", "TroopCardPannel/GrenadierOffer", "UnlockGrenadier",
+       [](const GunSaveClass& r) { return r.troops[2].unlocked; }},
+      {"GunCardsTab", "FreeMoney", "FreeCurrency",
+       [](const GunSaveClass& r) { return r.currentMoney == 1000; }},
+  };
+  LoadWithAds();
+  for (const auto& o : offers) {
+    SCOPED_TRACE(o.placement);
+    Tap(Shop(o.tab), 0.1);
+    ASSERT_FALSE(o.granted(Saved()));
+    Watch(o.offer);
+    EXPECT_EQ(EventCount(std::string("reward_") + o.placement), 1);
+    EXPECT_TRUE(o.granted(Saved()));
+    if (std::string(o.offer) != "FreeMoney") EXPECT_FALSE(Active(Shop(o.offer)));
+  }
+  // The screens were refreshed with the record: the unlocked rows read as unlocked.
+  Tap(Bar("ArmoryTab"));
+  EXPECT_EQ(TextOf(Row("Main", 4, "Inventory")), "INVENTORY: 0");
+  EXPECT_EQ(TextOf(Row("Special", 2, "Inventory")), "INVENTORY: 0");
+  EXPECT_EQ(TextOf(Row("Troop", 2, "Inventory")), "INVENTORY: 0");
 }
 
 TEST_F(OffersTest, ItemNameInAnotherCaseAsksForNoAd) {

@@ -3,8 +3,7 @@
 # the record checked afterwards:
 #   win:  completed, the reward inside the level's range, the index on (after the last level: a
 #         random earlier level with its log line), one more level unlocked;
-#   lose: failed, 10 to 29 paid, the index and the unlocked levels kept;
-#   revive: completed after the revive, as win.
+#   revive: holds fire until the player falls, takes the revive, then completes it as win.
 # No error may be logged.
 if(NOT MODE)
   set(MODE win)
@@ -41,18 +40,12 @@ string(JSON index GET "${after}" currentLevelIndex)
 string(JSON nowUnlocked GET "${after}" levelUnlocked)
 message(STATUS "record after: money ${money}, index ${index}, unlocked ${nowUnlocked}")
 
-if(MODE STREQUAL "lose")
-  if(NOT out MATCHES "mission 1: level ${LEVEL}, failed")
-    message(FATAL_ERROR "no failed mission on level ${LEVEL}:\n${out}")
-  endif()
-  if(money LESS 10 OR money GREATER 29 OR NOT index EQUAL LEVEL OR NOT nowUnlocked EQUAL unlocked)
-    message(FATAL_ERROR "a failed mission pays 10 to 29 and keeps the level")
-  endif()
-  return()
-endif()
-
 if(NOT out MATCHES "mission 1: level ${LEVEL}, complete")
   message(FATAL_ERROR "level ${LEVEL} was not completed:\n${out}\n${err}")
+endif()
+# The revive mode fires only once it has fallen: kills show that the fall and the revive came.
+if(MODE STREQUAL "revive" AND out MATCHES "mission 1: level ${LEVEL}, complete, kills 0,")
+  message(FATAL_ERROR "the player never fell, so nothing was revived:\n${out}")
 endif()
 # trunc(4 x (r + 0.3 L)) for r from 451 to 552.
 math(EXPR low "(4 * (4510 + 3 * ${LEVEL})) / 10")

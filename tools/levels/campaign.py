@@ -128,10 +128,11 @@ LEVELS = [
         "ground": {"extent": (-120, 120, -300, 320), "air": True, "scenery": []},
         "helicopter": {"at": (0, 68.5, -250), "yaw": -90, "stage": 1},
         "stages": [
-            S(W(placed(("airtank", -12, -30, 180), ("airtank", 10, -10, 180), ("airtank", -4, 10, 180))),
-              W(plane(2, 0, 60, 85)),
-              W(placed(("airtank", 14, 110, 180), ("airtank", -10, 130, 180), ("airtank", 4, 150, 180)),
-                plane(1, 0, 180, 85))),
+            # The tanks open fire as the helicopter comes within 150 m and then never stop: left
+            # alone they bring a player down in well under the flight's 67 s.
+            S(W(placed(*[("airtank", 12 if i % 2 else -12, -110 + 30 * i, 180) for i in range(6)]),
+                plane(2, 0, 200, 85)),
+              W(plane(2, 0, 250, 85))),
         ],
     },
     {   # 5: heavier infantry; the first tank.

@@ -18,6 +18,7 @@
 #include "engine/navigation/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/slider.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ TEST_F(ShotTest, HeadShotsDoubleTheDamageCountAndChargeTwice) {
   EXPECT_FLOAT_EQ(enemy->currentHp, 1000 - 2 * damage);
   EXPECT_EQ(gm->totalHeadShot, 1);
   EXPECT_FLOAT_EQ(stats->specialWeaponCounter, charge + 2);
+  EXPECT_EQ(world().FindObject("HeadShotMarker"), nullptr);  // the enemy lives on: no marker
 
   enemy->gameObject().FindChild("Head")->SetActive(false);  // now the body is under the cross-hair
   StepSeconds(0.2);
@@ -91,6 +93,41 @@ TEST_F(ShotTest, HeadShotsDoubleTheDamageCountAndChargeTwice) {
   Step();
   // Each hit showed the marker once: the handler left every bullet it was on.
   EXPECT_TRUE(player->crossHair_HitEffect->gameObject().ActiveSelf());
+}
+
+// The marker comes only with the head shot that ends the enemy's life, a unit above the head.
+TEST_F(ShotTest, AHeadShotThatKillsShowsTheMarkerAboveTheHead) {
+  Start(3);
+  TapHoldToPlay();
+  EnemyHealth* enemy = PlaceTarget(8, /*head=*/true);
+  ASSERT_NE(enemy, nullptr);
+  enemy->currentHp = 1;
+  OneShot();
+  EXPECT_EQ(gm->totalHeadShot, 1);
+  const engine::Vec3 head = enemy->gameObject().FindChild("Head")->transform().Position();
+  engine::SceneObject* marker = world().FindObject("HeadShotMarker");
+  ASSERT_NE(marker, nullptr);
+  EXPECT_NEAR(engine::math::Distance(marker->transform().Position(), head + engine::Vec3(0, 1, 0)), 0, 1e-3f);
+}
+
+// The hit test and the aim see only layers 3 and 6: a damageable collider on another layer lets
+// the bullet through to the enemy behind it.
+TEST_F(ShotTest, BulletsPassWhatLiesOffTheAimLayers) {
+  Start(3);
+  TapHoldToPlay();
+  EnemyHealth* enemy = PlaceTarget(10, /*head=*/false);
+  ASSERT_NE(enemy, nullptr);
+  enemy->maxHp = enemy->currentHp = 1000;
+  engine::SceneObject* screen = world().CreateObject("Screen");
+  screen->SetTag("TroopEnemy");
+  screen->transform().SetPosition(engine::Vec3(0, 1.6f, 5));
+  screen->AddComponent<engine::BoxCollider>()->size = engine::Vec3(3, 3, 0.2f);
+  auto* screenHealth = screen->AddComponent<EnemyHealth>();
+  screenHealth->slider = world().CreateObject("HealthBar", screen)->AddComponent<engine::Slider>();
+  screenHealth->maxHp = screenHealth->currentHp = 1000;
+  OneShot();
+  EXPECT_FLOAT_EQ(screenHealth->currentHp, 1000);
+  EXPECT_LT(enemy->currentHp, 1000);
 }
 
 // Bullets on a fire-rate bonus target count its hits; the fourth destroys it and shortens the

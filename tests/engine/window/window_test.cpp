@@ -202,12 +202,16 @@ TEST_F(WorldDrawTest, EachKindShowsInItsColourWhereTheCameraSeesIt) {
 }
 
 TEST_F(WorldDrawTest, FromInsideItsOwnBodyTheCameraSeesOut) {
-  // The camera (at 0, 2, -4) inside the straight part of a capsule, a sphere and a box.
+  // The camera (at 0, 2, -4) inside the straight part of a capsule, a sphere, a box and a mirrored
+  // box.
   auto* body = Thing("Player", {0, 2, -4})->AddComponent<CapsuleCollider>();
   body->radius = 0.5f;
   body->height = 3;
   Thing("Bubble", {0, 2, -4})->AddComponent<SphereCollider>()->radius = 1.5f;
   Thing("Crate", {0, 2, -4})->AddComponent<BoxCollider>()->size = {4, 4, 4};
+  SceneObject* mirrored = Thing("Mirrored crate", {0, 2, -4});
+  mirrored->transform().SetLocalScale({-1, 1, 1});
+  mirrored->AddComponent<BoxCollider>()->size = {5, 5, 5};
   runner.Run(0.05);
   const Pixels shot = runner.Capture();
   EXPECT_TRUE(NearColor(At(shot, {960, 1050}), {0.55f, 0.72f, 0.88f, 1})) << Describe(At(shot, {960, 1050}));
