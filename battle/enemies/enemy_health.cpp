@@ -101,7 +101,8 @@ void EnemyHealth::CountKill(int lifeAtDeath) {
 }
 
 engine::Routine EnemyHealth::WaitForDead(EnemyHealth* self) {
-  if (self->agent) self->agent->SetEnabled(false);
+  // Looked up now: the parachute trooper takes its agent only when it lands, after this life began.
+  if (auto* a = self->gameObject().GetComponent<engine::NavAgent>()) a->SetEnabled(false);
   if (self->boxCollider) self->boxCollider->SetEnabled(false);
   co_await engine::WaitGameSeconds(1.5f);
   self->gameObject().SetActive(false);

@@ -152,6 +152,19 @@ TEST_F(Parachutes, FallsWithItsAgentOffLandsWalksAndShoots) {
   EXPECT_GT(trooper->transform().Position().y, 2) << "snapped onto the mesh";
 }
 
+TEST_F(Parachutes, ShotDeadWhileWalkingStopsWhereItFell) {
+  engine::SceneObject* trooper = Drop(20);
+  ASSERT_TRUE(StepUntil([&] { return !canopy->ActiveSelf(); }, 20)) << "never landed";
+  StepSeconds(0.5);
+  ASSERT_TRUE(AgentOn(trooper)) << "not walking";
+  trooper->GetComponent<EnemyHealth>()->TakeDamage(1000);
+  Step();
+  const engine::Vec3 fell = trooper->transform().Position();
+  StepSeconds(1);
+  ASSERT_TRUE(trooper->ActiveSelf());
+  EXPECT_LT(engine::math::Distance(trooper->transform().Position(), fell), 0.05f) << "walked on dead";
+}
+
 TEST_F(Parachutes, LandingAfterFifteenSecondsStopsWhereItLanded) {
   engine::SceneObject* trooper = Drop(90);
   ASSERT_TRUE(StepUntil([&] { return !canopy->ActiveSelf(); }, 40));
