@@ -17,17 +17,23 @@ void Blast(const engine::Vec3& centre, float radius, float damage) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- BombBehavior
+// ---------------------------------------------------------------- ExplosiveProp
 
-void BombBehavior::OnEnable() {
+void ExplosiveProp::OnEnable() {
   if (auto* health = gameObject().GetComponent<EnemyHealth>())
-    health->OnEnemyDead.Add(this, &BombBehavior::Explode);
+    health->OnEnemyDead.Add(this, &ExplosiveProp::Explode);
   hasExploded = false;
 }
 
-void BombBehavior::Explode(EnemyHealth* /*health*/) {
+void ExplosiveProp::Explode(EnemyHealth* health) {
   if (hasExploded) return;
   hasExploded = true;
+  Detonate(health);
+}
+
+// ---------------------------------------------------------------- BombBehavior
+
+void BombBehavior::Detonate(EnemyHealth* /*health*/) {
   const engine::Vec3 at = transform().Position();
   SpawnPooledEffect(EnumforPooling::EnemyBombExplode, at, std::nullopt, 3.0f);
   PlayPooledSound(grenade_Explosion_SFX, at, 0.1f);
@@ -39,20 +45,16 @@ void BombBehavior::Explode(EnemyHealth* /*health*/) {
 void OilBarrelBehavior::OnEnable() {
   generalStats = GeneralStats::instance();
   audioSourcePooling = AudioSourcePooling::instance();
-  if (auto* health = gameObject().GetComponent<EnemyHealth>())
-    health->OnEnemyDead.Add(this, &OilBarrelBehavior::Explode);
-  hasExploded = false;
+  ExplosiveProp::OnEnable();
 }
 
-void OilBarrelBehavior::Explode(EnemyHealth* health) {
-  if (hasExploded) return;
-  hasExploded = true;
+void OilBarrelBehavior::Detonate(EnemyHealth* health) {
   const engine::Vec3 at = transform().Position();
   SpawnPooledEffect(EnumforPooling::RocketExplode, at, std::nullopt, 7.0f);
   // Heard at the player, however far away the barrel is.
   PlayPooledSound(barrelExplode, enemy_support::PlayerPosition(), 0.3f);
   Blast(at, 20, generalStats->enemy_OilBarrel_Damage);
-  if (health) health->OnEnemyDead.Remove(this, &OilBarrelBehavior::Explode);
+  if (health) health->OnEnemyDead.Remove(this, &ExplosiveProp::Explode);
 }
 
 OUTPOST_REGISTER_COMPONENT(BombBehavior);

@@ -9,14 +9,26 @@
 class EnemyHealth;
 class GeneralStats;
 
-class BombBehavior : public EnemyBase {
+// What the two props share: they neither move nor attack, and their death sets them off once per
+// time they are enabled.
+class ExplosiveProp : public EnemyBase {
  public:
-  engine::AssetRef<engine::AudioClip> grenade_Explosion_SFX;
-
   void OnEnable() override;
   void EnemyMovement() override {}
   void EnemyAttack(float /*attackSpeed*/, float /*bulletSpeed*/) override {}
   void Explode(EnemyHealth* health);
+
+ protected:
+  // The blast itself, run by the first Explode after each enable.
+  virtual void Detonate(EnemyHealth* health) = 0;
+
+ private:
+  bool hasExploded = false;
+};
+
+class BombBehavior : public ExplosiveProp {
+ public:
+  engine::AssetRef<engine::AudioClip> grenade_Explosion_SFX;
 
   template <class B>
   static void Describe(B& b) {
@@ -24,18 +36,15 @@ class BombBehavior : public EnemyBase {
     b.Field("grenade_Explosion_SFX", &BombBehavior::grenade_Explosion_SFX);
   }
 
- private:
-  bool hasExploded = false;
+ protected:
+  void Detonate(EnemyHealth* health) override;
 };
 
-class OilBarrelBehavior : public EnemyBase {
+class OilBarrelBehavior : public ExplosiveProp {
  public:
   engine::AssetRef<engine::AudioClip> barrelExplode;
 
   void OnEnable() override;
-  void EnemyMovement() override {}
-  void EnemyAttack(float /*attackSpeed*/, float /*bulletSpeed*/) override {}
-  void Explode(EnemyHealth* health);
 
   template <class B>
   static void Describe(B& b) {
@@ -43,8 +52,10 @@ class OilBarrelBehavior : public EnemyBase {
     b.Field("barrelExplode", &OilBarrelBehavior::barrelExplode);
   }
 
+ protected:
+  void Detonate(EnemyHealth* health) override;
+
  private:
-  bool hasExploded = false;
   engine::Ref<GeneralStats> generalStats;
   engine::Ref<AudioSourcePooling> audioSourcePooling;
 };

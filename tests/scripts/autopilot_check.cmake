@@ -1,23 +1,13 @@
 # Runs `outpost --autopilot win --missions 1 --seed 1` on a fresh data folder and checks the record:
 # level 0 completed pays 1804 to 2208, moves the index to 1, unlocks two levels and sets isLevelUp.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-set(DATA "${WORK}/data")
-execute_process(COMMAND ${OUTPOST} --autopilot win --missions 1 --seed 1 --data-dir ${DATA} --log-level warning
-                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+include(${CMAKE_CURRENT_LIST_DIR}/autopilot_support.cmake)
+outpost_fresh_data_folder()
+outpost_run(ARGS --autopilot win --missions 1 --seed 1 --data-dir ${DATA} --log-level warning)
 message(STATUS "${out}")
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "the autopilot exited with ${code}:\n${out}\n${err}")
-endif()
 if(NOT out MATCHES "mission 1: level 0, complete")
   message(FATAL_ERROR "no completed first mission in the output:\n${out}")
 endif()
-# The save file's name is appended to the folder's path without a separator.
-set(SAVE "${DATA}saveAndLoad.Json")
-if(NOT EXISTS ${SAVE})
-  message(FATAL_ERROR "no save record at ${SAVE}")
-endif()
-file(READ ${SAVE} record)
+outpost_read_record(record)
 string(JSON money GET "${record}" currentMoney)
 string(JSON index GET "${record}" currentLevelIndex)
 string(JSON unlocked GET "${record}" levelUnlocked)

@@ -1,16 +1,10 @@
 # Runs `outpost --autopilot win --missions 2 --armory --seed 1` on a fresh data folder. Both
 # levels must be completed through the map; the money left must be what the missions paid minus
 # what the armory lines say was spent, never below zero; each return to the map is a session.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-set(DATA "${WORK}/data")
-execute_process(COMMAND ${OUTPOST} --autopilot win --missions 2 --armory --seed 1 --data-dir ${DATA}
-                        --log-level warning
-                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+include(${CMAKE_CURRENT_LIST_DIR}/autopilot_support.cmake)
+outpost_fresh_data_folder()
+outpost_run(ARGS --autopilot win --missions 2 --armory --seed 1 --data-dir ${DATA} --log-level warning)
 message(STATUS "${out}")
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "the autopilot exited with ${code}:\n${out}\n${err}")
-endif()
 foreach(line "mission 1: level 0, complete" "mission 2: level 1, complete")
   if(NOT out MATCHES "${line}")
     message(FATAL_ERROR "no '${line}' in the output:\n${out}")
@@ -37,11 +31,7 @@ foreach(p ${purchases})
   math(EXPR spent "${spent} + ${CMAKE_MATCH_1}")
 endforeach()
 
-set(SAVE "${DATA}saveAndLoad.Json")
-if(NOT EXISTS ${SAVE})
-  message(FATAL_ERROR "no save record at ${SAVE}")
-endif()
-file(READ ${SAVE} record)
+outpost_read_record(record)
 string(JSON money GET "${record}" currentMoney)
 string(JSON index GET "${record}" currentLevelIndex)
 string(JSON unlocked GET "${record}" levelUnlocked)

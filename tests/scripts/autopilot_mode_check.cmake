@@ -1,32 +1,19 @@
 # Runs `outpost --autopilot MODE --missions 1 --seed 1` on a fresh data folder whose record starts
 # on level LEVEL, and checks what the mission left in the record: the money gained lies within
 # GAIN_MIN..GAIN_MAX and the level index is INDEX afterwards.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-set(DATA "${WORK}/data")
-# The save file's name is appended to the folder's path without a separator.
-set(SAVE "${DATA}saveAndLoad.Json")
+include(${CMAKE_CURRENT_LIST_DIR}/autopilot_support.cmake)
+outpost_fresh_data_folder()
 set(money_before 0)
 if(NOT LEVEL EQUAL 0)
-  # A first run writes a fresh record; the mission's level is set in it as a player's progress would.
-  execute_process(COMMAND ${OUTPOST} --seconds 1 --data-dir ${DATA} --log-level error RESULT_VARIABLE code)
-  file(READ ${SAVE} record)
-  math(EXPR unlocked "${LEVEL} + 1")
-  string(JSON record SET "${record}" currentLevelIndex ${LEVEL})
-  string(JSON record SET "${record}" levelUnlocked ${unlocked})
+  outpost_record_on_level(${LEVEL} 1)
   string(JSON money_before GET "${record}" currentMoney)
-  file(WRITE ${SAVE} "${record}")
 endif()
-execute_process(COMMAND ${OUTPOST} --autopilot ${MODE} --missions 1 --seed 1 --data-dir ${DATA} --log-level warning
-                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+outpost_run(ARGS --autopilot ${MODE} --missions 1 --seed 1 --data-dir ${DATA} --log-level warning)
 message(STATUS "${out}")
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "the autopilot exited with ${code}:\n${out}\n${err}")
-endif()
 if(NOT out MATCHES "mission 1: level ${LEVEL}, ${OUTCOME}")
   message(FATAL_ERROR "no ${OUTCOME} mission on level ${LEVEL} in the output:\n${out}")
 endif()
-file(READ ${SAVE} record)
+outpost_read_record(record)
 string(JSON money GET "${record}" currentMoney)
 string(JSON index GET "${record}" currentLevelIndex)
 # Money is saved as a float of whole units ("4232.0").

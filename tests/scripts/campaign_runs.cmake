@@ -3,29 +3,25 @@
 # mission without an error logged. With -DSAME (a seed) the first two runs use that seed and must
 # leave the same record and print the same position trace, and a run with a different seed a
 # different trace.
+include(${CMAKE_CURRENT_LIST_DIR}/autopilot_support.cmake)
+set(RUNS ${WORK})
+
 function(play seed tag)
-  set(data "${WORK}/${tag}/data")
-  file(REMOVE_RECURSE ${WORK}/${tag})
-  file(MAKE_DIRECTORY ${WORK}/${tag})
-  execute_process(COMMAND ${OUTPOST} --autopilot win --missions ${MISSIONS} --armory --seed ${seed} --trace
-                          --data-dir ${data} --log-level warning
-                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(WORK "${RUNS}/${tag}")
+  outpost_fresh_data_folder()
+  outpost_run(NO_ERRORS PREFIX "seed ${seed}: "
+              ARGS --autopilot win --missions ${MISSIONS} --armory --seed ${seed} --trace --data-dir ${DATA}
+                   --log-level warning)
   string(REGEX MATCHALL "mission [0-9]+: [^\n]*" lines "${out}")
   string(REPLACE ";" "\n" shown "${lines}")
   message(STATUS "seed ${seed}:\n${shown}")
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "seed ${seed}: the autopilot exited with ${code}:\n${out}\n${err}")
-  endif()
-  if(err MATCHES "\\[error\\]" OR out MATCHES "\\[error\\]")
-    message(FATAL_ERROR "seed ${seed}: an error was logged:\n${out}\n${err}")
-  endif()
   string(REGEX MATCHALL "mission [0-9]+: level [0-9]+, complete" done "${out}")
   list(LENGTH done n)
   if(NOT n EQUAL MISSIONS)
     message(FATAL_ERROR "seed ${seed}: ${n} of ${MISSIONS} missions completed:\n${out}")
   endif()
   string(REGEX MATCH "Position trace: [0-9a-f]+" trace "${out}")
-  file(READ "${data}saveAndLoad.Json" record)
+  outpost_read_record(record)
   set(trace_${tag} "${trace}" PARENT_SCOPE)
   set(record_${tag} "${record}" PARENT_SCOPE)
 endfunction()
