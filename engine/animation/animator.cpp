@@ -49,25 +49,29 @@ Animator::Parameter* Animator::Find(std::string_view name, ParameterKind kind, c
   return &it->second;
 }
 
+Animator::Animator() : callRing_(kCallLog) {
+  for (std::string& slot : callRing_) slot.reserve(40);
+}
+
 std::string& Animator::NextCall() {
-  if (callRing_.size() < kCallLog) return callRing_.emplace_back();
   std::string& slot = callRing_[callNext_];
   callNext_ = (callNext_ + 1) % kCallLog;
+  callCount_ = std::min(callCount_ + 1, kCallLog);
   slot.clear();
   return slot;
 }
 
 std::vector<std::string> Animator::Calls() const {
   std::vector<std::string> out;
-  out.reserve(callRing_.size());
-  for (std::size_t i = 0; i < callRing_.size(); ++i)
-    out.push_back(callRing_[(callNext_ + i) % callRing_.size()]);
+  out.reserve(callCount_);
+  const std::size_t oldest = callCount_ < kCallLog ? 0 : callNext_;
+  for (std::size_t i = 0; i < callCount_; ++i) out.push_back(callRing_[(oldest + i) % kCallLog]);
   return out;
 }
 
 void Animator::ClearCalls() {
-  callRing_.clear();
   callNext_ = 0;
+  callCount_ = 0;
 }
 
 void Animator::SetBool(std::string_view name, bool value) {

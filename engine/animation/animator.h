@@ -43,6 +43,7 @@ class Animator final : public Component {
   // The latest calls (up to kCallLog of them, oldest first) as "SetBool isRunning true",
   // "SetTrigger isDead", "Play Gun_Firing_Rifle 0 0", ...
   static constexpr std::size_t kCallLog = 64;
+  Animator();
   std::vector<std::string> Calls() const;
   void ClearCalls();
 
@@ -70,11 +71,12 @@ class Animator final : public Component {
   mutable bool declared_ = false;
   mutable std::map<std::string, Parameter, std::less<>> parameters_;
   std::string currentState_;
-  // The call log: a ring of reused strings, so an animator set every frame for a whole mission
-  // neither grows nor allocates once its slots have their size.
+  // The call log: a ring of reused strings, made with room for a usual call when the animator is,
+  // so an animator set every frame for a whole mission neither grows nor allocates.
   std::string& NextCall();
   std::vector<std::string> callRing_;
-  std::size_t callNext_ = 0;
+  std::size_t callNext_ = 0;   // the slot written next
+  std::size_t callCount_ = 0;  // slots holding a call
 };
 
 }  // namespace engine

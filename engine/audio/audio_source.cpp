@@ -14,6 +14,18 @@ int AudioSystem::CountPlays(std::string_view clip) const {
   return n;
 }
 
+std::string_view AudioSystem::Keep(std::string_view name) {
+  auto it = names_.find(name);
+  if (it == names_.end()) it = names_.emplace(name).first;
+  return *it;
+}
+
+void AudioSystem::Record(AudioPlay play) {
+  play.clip = Keep(play.clip);
+  play.object = Keep(play.object);
+  plays_.push_back(play);
+}
+
 double AudioSource::Now() const {
   return world().time().unscaledTime;
 }

@@ -3,7 +3,9 @@
 // so tests and tools can see what would have been heard. Playing is derived from the clip's
 // length, the pitch and real time. Nothing resets a source's settings between uses.
 #include <cstdint>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
@@ -55,9 +57,11 @@ class AudioSource : public Component {
   double oneShotEnd_ = -1;
 };
 
+// The names point into the audio system's own copies, kept while it lives: recording a play
+// allocates nothing once each name has been heard.
 struct AudioPlay {
-  std::string clip;
-  std::string object;
+  std::string_view clip;
+  std::string_view object;
   float volume = 1;  // the source's volume (times the one-shot scale)
   float pitch = 1;
   float gain = 1;  // volume after the mixer group
@@ -68,14 +72,17 @@ struct AudioPlay {
 
 class AudioSystem final : public System {
  public:
-  explicit AudioSystem(World&) {}
+  explicit AudioSystem(World&) { plays_.reserve(4096); }
   const std::vector<AudioPlay>& Plays() const { return plays_; }
   void ClearPlays() { plays_.clear(); }
   int CountPlays(std::string_view clip) const;
-  void Record(AudioPlay play) { plays_.push_back(std::move(play)); }
+  // Keeps the names in the system's own copies (see AudioPlay).
+  void Record(AudioPlay play);
 
  private:
+  std::string_view Keep(std::string_view name);
   std::vector<AudioPlay> plays_;
+  std::set<std::string, std::less<>> names_;
 };
 
 }  // namespace engine

@@ -33,9 +33,9 @@ class Event {
     requires std::is_base_of_v<B, C>
   void Add(C* subscriber, void (B::*op)(Args...)) {
     if (!subscriber) return detail::ReportNullSubscriber("add a handler of");
-    handlers_.push_back(std::make_unique<Handler>(Handler{
-        Key(op), subscriber->Id(), true, false,
-        [subscriber, op](Args... a) { (static_cast<B*>(subscriber)->*op)(std::forward<Args>(a)...); }}));
+    Handler& h = NewHandler(Key(op), subscriber->Id(), true);
+    h.subject = static_cast<void*>(subscriber);
+    h.call = &CallMember<C, B>;
   }
   template <class C, class B>
     requires std::is_base_of_v<B, C>
@@ -55,8 +55,7 @@ class Event {
 
   // A plain function; `token` identifies it for removal (any stable address, e.g. a static).
   void Add(const void* token, std::function<void(Args...)> fn) {
-    handlers_.push_back(
-        std::make_unique<Handler>(Handler{TokenKey(token), ObjectId{}, false, false, std::move(fn)}));
+    NewHandler(TokenKey(token), ObjectId{}, false).fn = std::move(fn);
   }
   void Remove(const void* token) { RemoveKey(TokenKey(token), ObjectId{}); }
   bool Has(const void* token) const { return Find(TokenKey(token), ObjectId{}) != handlers_.size(); }
@@ -80,7 +79,10 @@ class Event {
       if (h->removed) continue;
       if (h->owned && !Object::Find(h->owner)) continue;
       try {
-        h->fn(args...);
+        if (h->call)
+          h->call(*h, args...);
+        else
+          h->fn(args...);
       } catch (const std::exception& e) {
         detail::ReportHandlerError(h->owner, e.what());
       }
@@ -96,8 +98,38 @@ class Event {
     ObjectId owner;
     bool owned;
     bool removed;
+    // A member function is called through `call` on `subject` (the member pointer is the key's
+    // bytes), a plain function through `fn`.
+    void* subject = nullptr;
+    void (*call)(const Handler&, Args...) = nullptr;
     std::function<void(Args...)> fn;
   };
+
+  template <class C, class B>
+  static void CallMember(const Handler& h, Args... a) {
+    void (B::*op)(Args...);
+    std::memcpy(&op, h.key.data(), sizeof(op));
+    (static_cast<B*>(static_cast<C*>(h.subject))->*op)(std::forward<Args>(a)...);
+  }
+
+  // Handlers removed earlier are reused: subscribing and unsubscribing every time a pooled object
+  // comes and goes allocates nothing once warm.
+  Handler& NewHandler(const KeyBytes& key, ObjectId owner, bool owned) {
+    std::unique_ptr<Handler> h;
+    if (!spare_.empty()) {
+      h = std::move(spare_.back());
+      spare_.pop_back();
+    } else {
+      h = std::make_unique<Handler>();
+    }
+    h->key = key;
+    h->owner = owner;
+    h->owned = owned;
+    h->removed = false;
+    Handler& ref = *h;
+    handlers_.push_back(std::move(h));
+    return ref;
+  }
 
   template <class M>
   static KeyBytes Key(M op) {
@@ -129,10 +161,23 @@ class Event {
   }
   void Compact() {
     if (raising_ > 0) return;
-    std::erase_if(handlers_, [](const std::unique_ptr<Handler>& h) { return h->removed; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < handlers_.size(); ++i) {
+      if (!handlers_[i]->removed) {
+        handlers_[kept++] = std::move(handlers_[i]);
+        continue;
+      }
+      Handler& h = *handlers_[i];
+      h.subject = nullptr;
+      h.call = nullptr;
+      h.fn = nullptr;
+      spare_.push_back(std::move(handlers_[i]));
+    }
+    handlers_.resize(kept);
   }
 
   std::vector<std::unique_ptr<Handler>> handlers_;
+  std::vector<std::unique_ptr<Handler>> spare_;
   int raising_ = 0;
 };
 

@@ -16,6 +16,44 @@ Routine& Routine::operator=(Routine&& o) noexcept {
   return *this;
 }
 
+namespace {
+constexpr std::size_t kFrameStep = 64;     // bytes between size classes
+constexpr std::size_t kFrameClasses = 64;  // frames up to 4 KiB are pooled
+struct FreeFrame {
+  FreeFrame* next;
+};
+thread_local FreeFrame* tFreeFrames[kFrameClasses] = {};
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OUTPOST_PLAIN_ROUTINE_FRAMES 1  // the sanitizer sees each frame's own life
+#endif
+#endif
+#ifndef OUTPOST_PLAIN_ROUTINE_FRAMES
+#define OUTPOST_PLAIN_ROUTINE_FRAMES 0
+#endif
+std::size_t FrameClass(std::size_t size) {
+  return OUTPOST_PLAIN_ROUTINE_FRAMES ? 0 : (size + kFrameStep - 1) / kFrameStep;
+}
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t c = FrameClass(size);
+  if (c == 0 || c > kFrameClasses) return ::operator new(size);
+  if (FreeFrame* f = tFreeFrames[c - 1]) {
+    tFreeFrames[c - 1] = f->next;
+    return f;
+  }
+  return ::operator new(c * kFrameStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t c = FrameClass(size);
+  if (c == 0 || c > kFrameClasses) return ::operator delete(frame);
+  auto* f = static_cast<FreeFrame*>(frame);
+  f->next = tFreeFrames[c - 1];
+  tFreeFrames[c - 1] = f;
+}
+
 Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
@@ -138,14 +176,23 @@ void World::StartChild(Routine::Handle parent, Routine child, std::uint64_t& chi
 }
 
 World::RoutineRecord& World::AddRoutine(Routine routine, ObjectId owner, std::uint64_t parent) {
-  auto rec = std::make_unique<RoutineRecord>();
-  rec->id = nextRoutineId_++;
-  rec->handle = routine.Release();
-  rec->handle.promise().id = rec->id;
-  rec->owner = owner;
-  rec->parent = parent;
-  RoutineRecord& r = *rec;
-  routines_.emplace(r.id, std::move(rec));
+  decltype(spareRoutineNodes_)::value_type node;
+  if (!spareRoutineNodes_.empty()) {
+    node = std::move(spareRoutineNodes_.back());
+    spareRoutineNodes_.pop_back();
+    *node.mapped() = RoutineRecord{};
+  } else {
+    decltype(routines_) scratch;
+    node = scratch.extract(scratch.emplace(0, std::make_unique<RoutineRecord>()).first);
+  }
+  RoutineRecord& r = *node.mapped();
+  r.id = nextRoutineId_++;
+  r.handle = routine.Release();
+  r.handle.promise().id = r.id;
+  r.owner = owner;
+  r.parent = parent;
+  node.key() = r.id;
+  routines_.insert(routines_.end(), std::move(node));
   if (auto* c = static_cast<Component*>(Object::Find(owner))) ++c->routineCount_;
   return r;
 }
@@ -193,7 +240,7 @@ void World::FinishRoutine(std::uint64_t id) {
   bool completed = r.handle && r.handle.done() && !r.killed;
   if (r.handle) r.handle.destroy();
   if (auto* c = static_cast<Component*>(Object::Find(r.owner))) --c->routineCount_;
-  routines_.erase(it);
+  spareRoutineNodes_.push_back(routines_.extract(it));
   if (parent && completed) {
     // The parent waiting on this child may go on in this same pass.
     if (RoutineRecord* p = FindRoutine(parent); p && p->handle.promise().wait == WaitKind::Child) {

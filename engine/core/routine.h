@@ -36,6 +36,12 @@ class Routine {
     std::uint64_t id = 0;
     std::coroutine_handle<> parentWaiting;  // set when this routine is a child
 
+    // Frames come from size-class free lists (per thread, kept for reuse, never given back): the
+    // routines started every frame (a pooled object's timer, a burst of fire) take the frames of
+    // those that ended.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }

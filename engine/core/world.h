@@ -323,6 +323,9 @@ class World {
   std::vector<Component*> componentDestroyQueue_;
 
   std::map<std::uint64_t, std::unique_ptr<RoutineRecord>> routines_;  // by id: creation order
+  // Map nodes of finished routines, record inside, for the next routine started: a steady frame
+  // that starts and ends routines allocates nothing for their bookkeeping.
+  std::vector<std::map<std::uint64_t, std::unique_ptr<RoutineRecord>>::node_type> spareRoutineNodes_;
   std::uint64_t nextRoutineId_ = 1;
   std::uint64_t startingRoutine_ = 0;  // the routine whose first segment runs right now
   std::vector<InvokeRecord> invokes_;

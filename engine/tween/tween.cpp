@@ -32,7 +32,7 @@ std::unique_ptr<TweenSystem::Data> NewData(Kind kind, Object* target, float dura
     Log::Error(std::string("a ") + what + " tween was asked for on a missing object");
     return nullptr;
   }
-  auto d = std::make_unique<TweenSystem::Data>();
+  auto d = TheSystem().NewData();
   d->kind = kind;
   d->target = target->Id();
   d->duration = duration;
@@ -109,7 +109,7 @@ Tween Tween::Float(Object* target, std::function<float()> get, std::function<voi
     Log::Error("a float tween was asked for without a getter or a setter");
     return Tween();
   }
-  auto d = std::make_unique<TweenSystem::Data>();
+  auto d = TheSystem().NewData();
   d->kind = Kind::Float;
   if (target) d->target = target->Id();
   d->get = std::move(get);
@@ -471,7 +471,32 @@ void TweenSystem::AfterUpdates() {
     }
   }
   --stepping_;
-  if (stepping_ == 0) std::erase_if(tweens_, [](const std::unique_ptr<Data>& d) { return d->dead; });
+  if (stepping_ == 0) {
+    // Ended records go to the spares, in order, and the live ones close up behind them.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+      if (tweens_[i]->dead) {
+        // Everything starts afresh (callbacks and what they hold go now) but the curve's key
+        // storage, which a later SetEase refills: the old keys are never read, the curve being used
+        // only once it is set.
+        Data& d = *tweens_[i];
+        AnimationCurve curve = std::move(d.curve);
+        d = Data();
+        d.curve = std::move(curve);
+        spare_.push_back(std::move(tweens_[i]));
+      } else {
+        tweens_[kept++] = std::move(tweens_[i]);
+      }
+    }
+    tweens_.resize(kept);
+  }
+}
+
+std::unique_ptr<TweenSystem::Data> TweenSystem::NewData() {
+  if (spare_.empty()) return std::make_unique<Data>();
+  std::unique_ptr<Data> d = std::move(spare_.back());
+  spare_.pop_back();
+  return d;
 }
 
 }  // namespace engine

@@ -154,6 +154,8 @@ class TweenSystem : public System {
     bool dead = false;
   };
 
+  // A fresh record: one of the ended tweens' when there is one (their memory is kept for reuse).
+  std::unique_ptr<Data> NewData();
   Tween Add(std::unique_ptr<Data> data);
   Data* Find(std::uint64_t id);
   void Kill(Data& d, bool complete);
@@ -172,6 +174,7 @@ class TweenSystem : public System {
 
   World& world_;
   std::vector<std::unique_ptr<Data>> tweens_;  // creation order = id order
+  std::vector<std::unique_ptr<Data>> spare_;   // ended ones, reset, for NewData
   std::uint64_t nextId_ = 1;
   int stepping_ = 0;
 };

@@ -85,7 +85,7 @@ TEST_F(SettingsTest, SwitchedOffSoundsStaySilentInTheBattle) {
   // Whatever the play scene sets going on its own, the battle music among it, stays silent.
   int music = 0;
   for (const auto& p : audio.Plays()) {
-    SCOPED_TRACE(p.clip + " on " + p.object);
+    SCOPED_TRACE(std::string(p.clip) + " on " + std::string(p.object));
     music += p.clip.rfind("battleMusic", 0) == 0;
     EXPECT_LE(p.gain, p.volume * engine::AudioMixer::DecibelsToGain(-80) + 1e-6f);
   }
