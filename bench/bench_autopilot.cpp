@@ -7,13 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/autopilot.h"
-#include "core/ddol_containers.h"
-#include "core/save_and_load.h"
-#include "engine/content/content.h"
+#include "autopilot_run.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/log.h"
-#include "engine/core/storage.h"
 
 namespace {
 
@@ -23,19 +19,11 @@ void BM_AutopilotMissionOnLevel0(benchmark::State& state) {
   double gameSeconds = 0, wallSeconds = 0, busiest = 0, busiestInPlay = 0, firstFrame = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    // The save file's name is appended to the folder's path without a separator.
-    std::filesystem::remove(folder.string() + "saveAndLoad.Json");
-    engine::DataFolder::SetPath(folder.string());
-    SaveAndLoad::ResetRunState();
-    GunContainerDDOL::ResetRunState();
-    SpecialWeaponDDOL::ResetRunState();
-    TroopDDOL::ResetRunState();
+    StartFreshRecord(folder);
     {
       engine::HeadlessRunner runner(60);
       engine::World& world = runner.world();
-      world.random().Seed(1);
-      engine::RegisterContentScenes(world, engine::DefaultContentRoot());
-      auto& input = world.GetSystem<engine::InputSystem>().UseSource<AutopilotInput>(world);
+      AutopilotInput& input = PlayByAutopilot(world);
       world.LoadSceneNow(1);
       state.ResumeTiming();
       const double gameStart = world.time().time;

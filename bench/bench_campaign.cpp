@@ -11,7 +11,6 @@
 //                     the same figures over the whole campaign, and the peak memory of the process.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,23 +21,14 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "app/autopilot.h"
+#include "autopilot_run.h"
 #include "battle/mission/wave_controller.h"
-#include "core/ddol_containers.h"
 #include "core/gun_save_class.h"
 #include "core/save_and_load.h"
-#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/storage.h"
-#include "engine/input/input.h"
 
 namespace {
-
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 struct Figures {
   double gameSeconds = 0, wallSeconds = 0;
@@ -83,9 +73,7 @@ class Campaign {
     std::filesystem::create_directories(folder_);
     engine::DataFolder::SetPath((folder_ / "data").string());
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    runner_.world().random().Seed(1);
-    engine::RegisterContentScenes(runner_.world(), engine::DefaultContentRoot());
-    input_ = &runner_.world().GetSystem<engine::InputSystem>().UseSource<AutopilotInput>(runner_.world());
+    input_ = &PlayByAutopilot(runner_.world());
   }
   ~Campaign() {
     runner_.world().Quit();
@@ -101,10 +89,7 @@ class Campaign {
     record.currentLevelIndex = level;
     record.levelUnlocked = level + 1;
     engine::WriteFileAtomic(SaveAndLoad::SavePath(), record.ToJsonText());
-    SaveAndLoad::ResetRunState();
-    GunContainerDDOL::ResetRunState();
-    SpecialWeaponDDOL::ResetRunState();
-    TroopDDOL::ResetRunState();
+    ResetProgramRunState();
     input_->ResetMission();
     engine::World& world = runner_.world();
     if (!world.LoadSceneNow(1)) return;

@@ -7,7 +7,6 @@
 // OUTPOST_FRAME_TRACE=<file> writes one line per frame (index, game time, CPU µs, objects
 // created, operator new and malloc calls) of the last mission, to see which frames cost.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,24 +17,14 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "app/autopilot.h"
-#include "core/ddol_containers.h"
-#include "core/save_and_load.h"
-#include "engine/content/content.h"
+#include "autopilot_run.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/storage.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 
 namespace {
-
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
 
 struct FrameRecord {
   double gameTime = 0;
@@ -66,20 +55,12 @@ void BM_MissionFrames(benchmark::State& state) {
   std::size_t busiestIndex = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    // The save file's name is appended to the folder's path without a separator.
-    std::filesystem::remove(folder.string() + "saveAndLoad.Json");
-    engine::DataFolder::SetPath(folder.string());
-    SaveAndLoad::ResetRunState();
-    GunContainerDDOL::ResetRunState();
-    SpecialWeaponDDOL::ResetRunState();
-    TroopDDOL::ResetRunState();
+    StartFreshRecord(folder);
     frames.clear();
     {
       engine::HeadlessRunner runner(60);
       engine::World& world = runner.world();
-      world.random().Seed(1);
-      engine::RegisterContentScenes(world, engine::DefaultContentRoot());
-      auto& input = world.GetSystem<engine::InputSystem>().UseSource<AutopilotInput>(world);
+      AutopilotInput& input = PlayByAutopilot(world);
       state.ResumeTiming();
       // The scene's load is part of the mission's wall time.
       const auto wallStart = std::chrono::steady_clock::now();
@@ -90,9 +71,9 @@ void BM_MissionFrames(benchmark::State& state) {
         const double before = world.time().time;
         const std::uint64_t idsBefore = engine::Object::CreatedCount();
         const AllocationCounts a0 = Allocations();
-        const double t0 = ThreadSeconds();
+        const double t0 = ThreadCpuSeconds();
         runner.RunFrames(1);
-        r.cpu = ThreadSeconds() - t0;
+        r.cpu = ThreadCpuSeconds() - t0;
         r.allocations = Allocations() - a0;
         r.created = engine::Object::CreatedCount() - idsBefore;
         r.gameTime = world.time().time;
