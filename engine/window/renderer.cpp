@@ -280,6 +280,15 @@ float Alpha(const SceneObject& object) {
   return a;
 }
 
+// Whether the object is a mesh part of a thing that its colliders already draw: a collider on its
+// parent or grandparent (templates put a model object between the body and its meshes).
+bool ShapedByColliderAbove(const SceneObject& object) {
+  const SceneObject* above = object.Parent();
+  for (int level = 0; above && level < 2; ++level, above = above->Parent())
+    if (above->GetComponent<Collider>()) return true;
+  return false;
+}
+
 // A widget under a thing in the world (an enemy's health bar) belongs to that thing, not to the
 // screen's canvas: its position is in metres, not pixels.
 bool InTheWorld(const SceneObject& widget) {
@@ -556,9 +565,11 @@ void SceneRenderer::DrawWorld(World& world, const Viewport&) {
         drawCollider(*c, model, CachedColor(o));
       }
     } else if (dynamic_cast<const Renderer*>(comp)) {
-      // A mesh part of an object whose colliders give its shape is drawn by those; a renderer with
-      // no collider about it shows as a box of its object's size.
-      if (!hasCollider && !(o.Parent() && o.Parent()->GetComponentInParent<Collider>())) {
+      // A mesh part of a thing whose colliders give its shape (on the thing itself, or on the model
+      // object right under it) is drawn by those colliders. Anything else with a renderer shows as
+      // a box of its object's size: a prop without colliders, or an item held further down, such
+      // as the gun in the player's holder.
+      if (!hasCollider && !ShapedByColliderAbove(o)) {
         g.Shape(Gl::kCube, model, CachedColor(o));
         ++stats_.shapes;
       }
