@@ -74,6 +74,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   Quat rot = transform_.Rotation();
   Vec3 scale = transform_.LossyScale();
   Scene* scene = parent ? nullptr : Root().scene_;
+  transform_.BeforeDetach();
   world_.DetachFromParentOrScene(*this);
   if (parent) {
     parent_ = parent;
@@ -81,6 +82,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   } else {
     world_.AttachRoot(*this, scene ? *scene : *world_.activeScene_);
   }
+  transform_.AfterAttach();
   transform_.NotifyReparented();
   if (keepWorld) {
     Vec3 parentScale = parent ? parent->transform_.LossyScale() : Vec3(1);

@@ -12,23 +12,47 @@ Transform* Transform::Parent() const {
 }
 
 template <class F>
-void Transform::ForEachWatcherBelow(F&& f) {
+void Transform::ForEachBelow(F&& f) {
   for (SceneObject* child : owner_.Children()) {
     Transform& t = child->transform();
+    if (t.watchedBelow_ == 0) continue;
     for (TransformWatcher* w : t.watchers_) f(*w);
-    t.ForEachWatcherBelow(f);
+    t.ForEachBelow(f);
   }
+}
+
+void Transform::Invalidate() {
+  if (cached_ == 0) return;
+  cached_ = 0;
+  for (SceneObject* child : owner_.Children()) child->transform().Invalidate();
+}
+
+void Transform::AddWatchedBelow(std::int64_t delta) {
+  for (Transform* t = this; t; t = t->Parent()) t->watchedBelow_ += delta;
 }
 
 void Transform::Changed() {
   ++revision_;
+  // Every view below is dropped before any watcher runs: a watcher may read any of them.
+  Invalidate();
+  if (watchedBelow_ == 0) return;
   for (TransformWatcher* w : watchers_) w->OnTransformSet();
-  ForEachWatcherBelow([](TransformWatcher& w) { w.OnAncestorSet(); });
+  ForEachBelow([](TransformWatcher& w) { w.OnAncestorSet(); });
 }
 
 void Transform::NotifyReparented() {
+  if (watchedBelow_ == 0) return;
   for (TransformWatcher* w : watchers_) w->OnReparented();
-  ForEachWatcherBelow([](TransformWatcher& w) { w.OnReparented(); });
+  ForEachBelow([](TransformWatcher& w) { w.OnReparented(); });
+}
+
+void Transform::BeforeDetach() {
+  if (Transform* p = Parent()) p->AddWatchedBelow(-watchedBelow_);
+}
+
+void Transform::AfterAttach() {
+  Invalidate();
+  if (Transform* p = Parent()) p->AddWatchedBelow(watchedBelow_);
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
@@ -44,29 +68,65 @@ void Transform::SetLocalScale(const Vec3& s) {
   Changed();
 }
 
+const Mat4& Transform::CachedLocalToWorld() const {
+  if (!(cached_ & kLocalToWorld)) {
+    Mat4 local = math::TRS(localPosition_, localRotation_, localScale_);
+    const Transform* p = Parent();
+    localToWorld_ = p ? p->CachedLocalToWorld() * local : local;
+    cached_ |= kLocalToWorld;
+  }
+  return localToWorld_;
+}
+
 Mat4 Transform::LocalToWorld() const {
-  Mat4 local = math::TRS(localPosition_, localRotation_, localScale_);
-  const Transform* p = Parent();
-  return p ? p->LocalToWorld() * local : local;
+  return CachedLocalToWorld();
 }
 
 Mat4 Transform::WorldToLocal() const {
-  return glm::inverse(LocalToWorld());
+  if (!(cached_ & kWorldToLocal)) {
+    worldToLocal_ = glm::inverse(CachedLocalToWorld());
+    cached_ |= kWorldToLocal;
+  }
+  return worldToLocal_;
 }
 
 Vec3 Transform::Position() const {
   const Transform* p = Parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+  if (!p) {
+    cached_ |= kPosition;  // what is below may now cache views made from it
+    return localPosition_;
+  }
+  if (!(cached_ & kPosition)) {
+    position_ = Vec3(p->CachedLocalToWorld() * Vec4(localPosition_, 1.0f));
+    cached_ |= kPosition;
+  }
+  return position_;
 }
 
 Quat Transform::Rotation() const {
   const Transform* p = Parent();
-  return p ? glm::normalize(p->Rotation() * localRotation_) : localRotation_;
+  if (!p) {
+    cached_ |= kRotation;  // what is below may now cache views made from it
+    return localRotation_;
+  }
+  if (!(cached_ & kRotation)) {
+    rotation_ = glm::normalize(p->Rotation() * localRotation_);
+    cached_ |= kRotation;
+  }
+  return rotation_;
 }
 
 Vec3 Transform::LossyScale() const {
   const Transform* p = Parent();
-  return p ? p->LossyScale() * localScale_ : localScale_;
+  if (!p) {
+    cached_ |= kScale;  // what is below may now cache views made from it
+    return localScale_;
+  }
+  if (!(cached_ & kScale)) {
+    lossyScale_ = p->LossyScale() * localScale_;
+    cached_ |= kScale;
+  }
+  return lossyScale_;
 }
 
 void Transform::SetPosition(const Vec3& p) {
@@ -112,7 +172,7 @@ void Transform::Translate(const Vec3& delta, Space space) {
 }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const {
-  return Vec3(LocalToWorld() * Vec4(p, 1.0f));
+  return Vec3(CachedLocalToWorld() * Vec4(p, 1.0f));
 }
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
   return Vec3(WorldToLocal() * Vec4(p, 1.0f));
@@ -123,9 +183,13 @@ Vec3 Transform::InverseTransformDirection(const Vec3& d) const {
 
 void Transform::AddWatcher(TransformWatcher* w) {
   watchers_.push_back(w);
+  AddWatchedBelow(1);
 }
 void Transform::RemoveWatcher(TransformWatcher* w) {
-  watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), w), watchers_.end());
+  auto end = std::remove(watchers_.begin(), watchers_.end(), w);
+  const auto removed = watchers_.end() - end;
+  watchers_.erase(end, watchers_.end());
+  if (removed) AddWatchedBelow(-removed);
 }
 
 }  // namespace engine

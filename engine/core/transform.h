@@ -76,20 +76,51 @@ class Transform {
   void RemoveWatcher(TransformWatcher* w);
   // Tells the watchers of this transform and of every one below it that the object was re-parented.
   void NotifyReparented();
+  // The hierarchy calls these around moving this object under another parent (or none): the
+  // cached world poses of the subtree are dropped and its watcher count moves with it.
+  void BeforeDetach();
+  void AfterAttach();
 
   // Counts every direct set of any transform in the process, so a system can tell cheaply
   // whether anything moved since it last looked.
   static std::uint64_t Revision() { return revision_; }
 
  private:
+  // World views computed from the parent's and kept until this transform or an ancestor is set
+  // or re-parented. Each is computed exactly as it would be from scratch, so values do not
+  // depend on what was read before. A view is made from the parent's, which is then marked
+  // cached too (on a root it is the local value, marked all the same), so a transform with
+  // nothing cached has nothing cached anywhere below it: invalidation stops there.
+  enum Cached : std::uint8_t {
+    kPosition = 1,
+    kRotation = 2,
+    kScale = 4,
+    kLocalToWorld = 8,
+    kWorldToLocal = 16,
+  };
+
   void Changed();
+  // Drops the cached views of every transform below, and calls `f` on the watchers there, in
+  // depth-first order; subtrees with nothing cached and no watchers are skipped.
   template <class F>
-  void ForEachWatcherBelow(F&& f);
+  void ForEachBelow(F&& f);
+  void Invalidate();
+  void AddWatchedBelow(std::int64_t delta);
+  const Mat4& CachedLocalToWorld() const;
 
   SceneObject& owner_;
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
+  mutable std::uint8_t cached_ = 0;
+  mutable Vec3 position_{0};
+  mutable Quat rotation_{1, 0, 0, 0};
+  mutable Vec3 lossyScale_{1};
+  mutable Mat4 localToWorld_{1};
+  mutable Mat4 worldToLocal_{1};
+  // Watchers on this transform and below (never fewer than there are; more only until the
+  // extra ones' objects are gone).
+  std::int64_t watchedBelow_ = 0;
   std::vector<TransformWatcher*> watchers_;
   static inline std::uint64_t revision_ = 0;
 };

@@ -176,6 +176,7 @@ void World::AttachCopy(SceneObject& copy, SceneObject* parent) {
   } else {
     AttachRoot(copy, *activeScene_);
   }
+  copy.transform_.AfterAttach();
 }
 
 void World::KeepAcrossLoads(SceneObject* object) {
