@@ -178,7 +178,8 @@ struct PhysicsBody final : TransformWatcher {
   bool needsRebuild = true;
   bool rebuildQueued = false;
   bool dirty = false;
-  bool inWorld = false;
+  bool inWorld = false;  // simulated: in the library's world, or moved by us when `outside`
+  bool outside = false;  // a dynamic body without parts: integrated by the engine itself
   bool kinematicApplied = false;
   bool direct = false;   // the single part's own shape is the body's shape
   bool orphan = false;   // unregistered while still on its transform's watcher list
@@ -302,8 +303,7 @@ struct Physics::Impl {
 
   void RemoveAll() {
     for (auto& b : bodies) {
-      if (b->inWorld) dyn.removeRigidBody(b->body.get());
-      b->inWorld = false;
+      Leave(*b);
       if (b->watched) b->watched->RemoveWatcher(b.get());
     }
     for (auto& c : colliders) {
@@ -628,6 +628,37 @@ struct Physics::Impl {
     b.massApplied = rb.mass;
   }
 
+  // A body without parts touches nothing, so the library's world has nothing to do for it but the
+  // integration every body gets (and islands, a solver entry and a second prediction on top, for
+  // each of the many bullets): a dynamic one is moved here instead, the library's world never
+  // holding it. Kinematic bodies and bodies with parts are the library's.
+  void Enter(PhysicsBody& b) {
+    b.outside = b.children.empty() && !b.kinematicApplied;
+    if (!b.outside) dyn.AddBody(*b.body, b.children.empty());
+    b.inWorld = true;
+  }
+  void Leave(PhysicsBody& b) {
+    if (b.inWorld && !b.outside) dyn.removeRigidBody(b.body.get());
+    b.inWorld = false;
+    b.outside = false;
+  }
+
+  // One step of a body without parts, the library's own way for a body that touches nothing: damping,
+  // then forces and gravity into the velocity, then the pose moved by the new velocity (the rotation
+  // by the exponential map), the same operations in the same order, so results do not change when a
+  // body gains or loses its parts.
+  static void IntegrateOutside(btRigidBody& body, btScalar dt) {
+    body.applyGravity();
+    body.applyDamping(dt);
+    body.setLinearVelocity(body.getLinearVelocity() + body.getTotalForce() * body.getInvMass() * dt);
+    body.setAngularVelocity(body.getAngularVelocity() +
+                            body.getTotalTorque() * body.getInvInertiaTensorWorld() * dt);
+    btTransform next;
+    body.predictIntegratedTransform(dt, next);
+    body.proceedToTransform(next);
+    body.clearForces();
+  }
+
   // Teleports the body: no interpolation from where it was.
   static void PlaceBody(PhysicsBody& b, const Vec3& p, const Quat& q) {
     b.lastPos = p;
@@ -639,10 +670,7 @@ struct Physics::Impl {
   }
 
   void RebuildBody(PhysicsBody& b) {
-    if (b.inWorld) {
-      dyn.removeRigidBody(b.body.get());
-      b.inWorld = false;
-    }
+    Leave(b);
     for (std::size_t i = 0; i < b.children.size(); ++i) b.children[i]->childIndex = static_cast<int>(i);
     if (b.compound) compoundGraveyard.push_back(std::move(b.compound));
     b.direct = WantsDirect(b);
@@ -669,8 +697,7 @@ struct Physics::Impl {
     ApplyMassAndMode(b);
     const Transform& t = b.component->transform();
     PlaceBody(b, t.Position(), t.Rotation());
-    dyn.AddBody(*b.body, b.children.empty());
-    b.inWorld = true;
+    Enter(b);
     b.needsRebuild = false;
   }
 
@@ -818,9 +845,9 @@ struct Physics::Impl {
           rb.velocity = Vec3(0);
           rb.angularVelocity = Vec3(0);
         }
-        dyn.removeRigidBody(&body);
+        Leave(b);
         ApplyMassAndMode(b);
-        dyn.AddBody(body, b.children.empty());
+        Enter(b);
       }
       if (rb.drag != b.dragApplied || rb.angularDrag != b.angularDragApplied || dt != lastDt) {
         body.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
@@ -1101,6 +1128,8 @@ void Physics::FixedStep(float dt) {
   if (im.colliders.empty() && im.bodies.empty() && im.pairs.empty() && !im.HasChanges()) return;
   im.SyncForStep(dt);
   im.dyn.stepSimulation(dt, 0, dt);
+  for (auto& b : im.bodies)
+    if (b->outside) Impl::IntegrateOutside(*b->body, dt);
   im.Pull();
   im.CollectPairs();
 
@@ -1246,10 +1275,7 @@ void Physics::Register(Rigidbody& b) {
 void Physics::Unregister(Rigidbody& b, bool transformAlive) {
   PhysicsBody* rec = b.state_;
   if (!rec) return;
-  if (rec->inWorld) {
-    impl_->dyn.removeRigidBody(rec->body.get());
-    rec->inWorld = false;
-  }
+  impl_->Leave(*rec);
   rec->component = nullptr;
   b.state_ = nullptr;
   if (transformAlive) {

@@ -353,6 +353,75 @@ TEST_F(PhysicsTest, BodyWithoutPartsFliesAndCollidesOnceItHasAPart) {
   EXPECT_FALSE(physics().CastRay(below + Vec3(0, 0, -3), Vec3(0, 0, 1), 6, kAllLayers, hit));
 }
 
+// Bodies without parts are moved by the engine rather than the simulation library: in free flight
+// they must move exactly as a body with a part does (gravity, drag, forces, spin), follow a transform
+// set by code, and hold still while kinematic.
+TEST_F(PhysicsTest, BodyWithoutPartsMovesExactlyAsOneWithAPart) {
+  SceneObject* bare = world().CreateObject("Bare");
+  SceneObject* solid = Ball("Solid", Vec3(0), 0.5f);
+  solid->transform().SetPosition(Vec3(0, 100, 0));
+  bare->transform().SetPosition(Vec3(0, 100, 0));
+  auto* a = bare->AddComponent<Rigidbody>();
+  auto* b = solid->GetComponent<Rigidbody>();
+  for (Rigidbody* rb : {a, b}) {
+    rb->mass = 0.25f;
+    rb->drag = 0.3f;
+    rb->angularDrag = 0.4f;
+    rb->velocity = Vec3(30, 2, -5);
+    rb->angularVelocity = Vec3(0.5f, 4, -1);
+  }
+  auto same = [&](const char* when) {
+    const Transform &ta = bare->transform(), &tb = solid->transform();
+    EXPECT_EQ(ta.Position(), tb.Position()) << when;
+    EXPECT_EQ(ta.Rotation(), tb.Rotation()) << when;
+    EXPECT_EQ(a->velocity, b->velocity) << when;
+    EXPECT_EQ(a->angularVelocity, b->angularVelocity) << when;
+  };
+  auto both = [&](auto&& f) {
+    f(*a);
+    f(*b);
+  };
+  for (int i = 0; i < 40; ++i) {
+    both([&](Rigidbody& rb) {
+      rb.AddForce(Vec3(1, 0.5f * (i % 3), -2));
+      if (i % 5 == 0) rb.AddForce(Vec3(0, 3, 0), ForceMode::Acceleration);
+      if (i == 7) rb.AddForce(Vec3(0, 0, 1), ForceMode::Impulse);
+    });
+    physics().Simulate(0.02f);
+  }
+  same("after forces, gravity and drag");
+  EXPECT_LT(a->velocity.x, 30 / 1.1f);
+  EXPECT_NE(bare->transform().Rotation(), Quat(1, 0, 0, 0));
+
+  // Moved by code: it goes on from there with its velocity.
+  both([](Rigidbody& rb) { rb.transform().SetPosition(Vec3(5, 50, 5)); });
+  const Vec3 v = a->velocity;
+  physics().Simulate(0.02f);
+  same("after a teleport");
+  EXPECT_NEAR(bare->transform().Position().x, 5 + v.x * 0.02f, 0.05f);
+
+  // Kinematic: held where code puts it; dynamic again: falls from there.
+  both([](Rigidbody& rb) { rb.isKinematic = true; });
+  const Vec3 held = bare->transform().Position();
+  for (int i = 0; i < 10; ++i) physics().Simulate(0.02f);
+  EXPECT_EQ(bare->transform().Position(), held);
+  EXPECT_EQ(a->velocity, Vec3(0));
+  both([](Rigidbody& rb) { rb.transform().SetPosition(Vec3(0, 20, 0)); });
+  physics().Simulate(0.02f);
+  EXPECT_EQ(bare->transform().Position(), Vec3(0, 20, 0));
+  both([](Rigidbody& rb) { rb.isKinematic = false; });
+  for (int i = 0; i < 25; ++i) physics().Simulate(0.02f);
+  same("falling again");
+  EXPECT_LT(bare->transform().Position().y, 19);
+
+  // Torque on a body without parts turns it as a unit-ish solid (inertia a tenth of its mass).
+  a->angularVelocity = Vec3(0);
+  a->angularDrag = 0;
+  a->AddTorque(Vec3(0, 0.5f, 0));
+  physics().Simulate(0.02f);
+  EXPECT_NEAR(a->angularVelocity.y, 0.5f / (0.1f * 0.25f) * 0.02f, 1e-4f);
+}
+
 std::vector<Vec3> RunScript() {
   testing_support::TestWorld tw;
   World& w = tw.world;
