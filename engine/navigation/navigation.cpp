@@ -18,7 +18,9 @@ namespace engine {
 
 namespace {
 constexpr unsigned short kWalkFlag = 1;
-constexpr int kMaxAgents = 512;
+// The crowd's slots: the campaign has at most a dozen or so agents at once. The crowd walks every
+// slot a few times each update, so room far beyond that only costs time.
+constexpr int kMaxAgents = 128;
 constexpr int kMaxPathPolys = 256;
 constexpr int kMaxCorners = 128;
 // How far from a point to look for the mesh: agents placed by code, destinations off the mesh.
@@ -508,6 +510,20 @@ float Navigation::Remaining(const AgentState& s) const {
   return s.pathLength;
 }
 
+bool Navigation::MayBeWithin(const dtCrowdAgent& ag, float distance) const {
+  // The path runs from the agent's point on its first polygon to the target on its last, so it is
+  // never shorter than the straight line between them; the margin covers rounding in that sum.
+  // A path the query would refuse (its length then counts as 0) is left to the full check.
+  const dtPathCorridor& corridor = ag.corridor;
+  const int n = corridor.getPathCount();
+  const dtNavMeshQuery& query = *mesh_->impl().query;
+  if (n <= 0 || !query.isValidPolyRef(corridor.getPath()[0], &mesh_->impl().filter) ||
+      !query.isValidPolyRef(corridor.getPath()[n - 1], &mesh_->impl().filter))
+    return true;
+  const float straight = glm::distance(ToVec(ag.npos), ToVec(corridor.getTarget()));
+  return straight <= distance * 1.001f + 0.05f;
+}
+
 void Navigation::AfterUpdates() {
   Step(world_.time().deltaTime);
 }
@@ -535,8 +551,9 @@ void Navigation::Step(float dt) {
     dtCrowdAgent* ag = crowd.getEditableAgent(s.index);
     if (!ag || !ag->active) continue;
     NavAgent& a = *s.agent;
+    const float arrival = a.stoppingDistance + kArrivalSlack;
     if (a.hasDestination_ && !s.arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-        Remaining(s) <= a.stoppingDistance + kArrivalSlack) {
+        MayBeWithin(*ag, arrival) && Remaining(s) <= arrival) {
       crowd.resetMoveTarget(s.index);
       ag->vel[0] = ag->vel[1] = ag->vel[2] = 0;
       ag->nvel[0] = ag->nvel[1] = ag->nvel[2] = 0;

@@ -26,6 +26,8 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 
+struct dtCrowdAgent;
+
 namespace engine {
 
 struct NavMeshSettings {
@@ -94,6 +96,8 @@ class Navigation final : public System {
   Vec3 PivotOf(const NavAgent& a, const float* meshPoint) const;
   void Request(AgentState& s);
   float Remaining(const AgentState& s) const;
+  // False when the agent is surely farther than `distance` along its path (cheaper than Remaining).
+  bool MayBeWithin(const dtCrowdAgent& agent, float distance) const;
   void Step(float dt);
 
   World& world_;
