@@ -103,8 +103,8 @@ class Campaign {
       const double cpu = ThreadCpuSeconds();
       runner_.RunFrames(1);
       const double spentCpu = ThreadCpuSeconds() - cpu;
-      f.frameCpu.push_back(spentCpu);
       const AllocationCounts spent = Allocations() - before;
+      f.frameCpu.push_back(spentCpu);  // after the count: its growth is the benchmark's, not the frame's
       const std::size_t now = WaveController::Enemies().size();
       if (live > 0 && now > 0) f.busiestBattleCpu = std::max(f.busiestBattleCpu, spentCpu);
       if (spentCpu > f.busiestCpu) {

@@ -119,7 +119,8 @@ EnemyHealth* TroopAssistBase::FindNearestEnemy() const {
   EnemyHealth* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
   const engine::Vec3 from = transform().Position();
-  for (EnemyHealth* candidate : world().FindAllActive<EnemyHealth>()) {
+  world().FindAllActive(candidates_);
+  for (EnemyHealth* candidate : candidates_) {
     const float d = engine::math::Distance(from, candidate->transform().Position());
     if (d < bestDistance) {
       bestDistance = d;

@@ -4,6 +4,8 @@
 // of the scene. Kinds by save id: 0 rifleman, 1 explosive expert, 2 grenadier.
 // `TroopAssistPosition` shows only the equipped one; `ExplosiveRocketCollision` is the explosive
 // expert's rocket.
+#include <vector>
+
 #include "core/audio_source_pools.h"
 #include "core/pool_kinds.h"
 #include "core/singleton.h"
@@ -59,6 +61,7 @@ class TroopAssistBase : public Singleton<TroopAssistBase> {
  private:
   static engine::Routine ShootRoutine(TroopAssistBase* self);
   engine::Vec3 PlayerPosition() const;
+  mutable std::vector<EnemyHealth*> candidates_;  // reused by FindNearestEnemy
 };
 
 // The rifleman and the explosive expert shoot straight: trigger and sound at every shot with a

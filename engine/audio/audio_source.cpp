@@ -92,6 +92,13 @@ float AudioSource::PlaybackTime() const {
   return static_cast<float>(t);
 }
 
+void DeactivateWhenSilent::OnLateUpdate() {
+  if (!source_) source_ = gameObject().GetComponent<AudioSource>();
+  AudioSource* source = source_.Get();
+  if (!source || !source->IsPlaying()) gameObject().SetActive(false);
+}
+
 OUTPOST_REGISTER_COMPONENT(AudioSource);
+OUTPOST_REGISTER_COMPONENT(DeactivateWhenSilent);
 
 }  // namespace engine

@@ -57,6 +57,18 @@ class AudioSource : public Component {
   double oneShotEnd_ = -1;
 };
 
+// Switches its object off once the audio source beside it has fallen silent (checked every frame,
+// after the frame's updates have had their chance to play): a pooled sound player is free again
+// when its clip ends rather than after a fixed time. A source that never starts, or has none,
+// frees the object on the next check; a looping one is left to its object's other timers.
+class DeactivateWhenSilent : public Component {
+ public:
+  void OnLateUpdate() override;
+
+ private:
+  Ref<AudioSource> source_;
+};
+
 // The names point into the audio system's own copies, kept while it lives: recording a play
 // allocates nothing once each name has been heard.
 struct AudioPlay {

@@ -1,7 +1,8 @@
 #pragma once
 // Multicast events. Add appends (duplicates allowed); Remove by (subscriber, operation) takes the
 // last-added occurrence; Raise walks the handlers present when it starts, in subscription order, skipping
-// those removed or whose subscriber was destroyed meanwhile. No allocation when raised.
+// those removed or whose subscriber was destroyed meanwhile. No allocation when raised, nor when a
+// handler is added while the shared record storage has free records.
 //
 // Each handler is its own error boundary: one that throws (a NullReferenceError through a missing
 // reference) is logged with its subscriber, like the engine's other boundaries, and the later
@@ -12,10 +13,12 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/record_pool.h"
 
 namespace engine {
 
@@ -23,11 +26,23 @@ namespace detail {
 // Logs a handler's failure with its subscriber (none for plain functions); defined in event.cpp.
 void ReportHandlerError(ObjectId subscriber, const char* message);
 void ReportNullSubscriber(const char* what);
+
 }  // namespace detail
 
 template <class... Args>
 class Event {
  public:
+  Event() = default;
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+  ~Event() {
+    for (Handler* h = head_; h;) {
+      Handler* next = h->next;
+      Release(h);
+      h = next;
+    }
+  }
+
   // A member function of a scene object or component.
   template <class C, class B>
     requires std::is_base_of_v<B, C>
@@ -50,7 +65,7 @@ class Event {
       detail::ReportNullSubscriber("test a handler of");
       return false;
     }
-    return Find(Key(op), subscriber->Id()) != handlers_.size();
+    return Find(Key(op), subscriber->Id()) != nullptr;
   }
 
   // A plain function; `token` identifies it for removal (any stable address, e.g. a static).
@@ -58,34 +73,36 @@ class Event {
     NewHandler(TokenKey(token), ObjectId{}, false).fn = std::move(fn);
   }
   void Remove(const void* token) { RemoveKey(TokenKey(token), ObjectId{}); }
-  bool Has(const void* token) const { return Find(TokenKey(token), ObjectId{}) != handlers_.size(); }
+  bool Has(const void* token) const { return Find(TokenKey(token), ObjectId{}) != nullptr; }
 
   bool HasHandlers() const {
-    for (const auto& h : handlers_)
+    for (const Handler* h = head_; h; h = h->next)
       if (!h->removed && (!h->owned || Object::Find(h->owner))) return true;
     return false;
   }
   void Clear() {
-    for (auto& h : handlers_) h->removed = true;
+    for (Handler* h = head_; h; h = h->next) h->removed = true;
     Compact();
   }
 
   void Raise(Args... args) {
+    // Records stay linked (and in place) while raising: a handler may add to this event (after
+    // `last`, so not called now) or remove any handler (marked, unlinked after the raise).
+    Handler* const last = tail_;
+    if (!last) return;
     ++raising_;
-    const std::size_t n = handlers_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      // Held by pointer: a handler may add to this event and move the vector.
-      Handler* h = handlers_[i].get();
-      if (h->removed) continue;
-      if (h->owned && !Object::Find(h->owner)) continue;
-      try {
-        if (h->call)
-          h->call(*h, args...);
-        else
-          h->fn(args...);
-      } catch (const std::exception& e) {
-        detail::ReportHandlerError(h->owner, e.what());
+    for (Handler* h = head_;; h = h->next) {
+      if (!h->removed && (!h->owned || Object::Find(h->owner))) {
+        try {
+          if (h->call)
+            h->call(*h, args...);
+          else
+            h->fn(args...);
+        } catch (const std::exception& e) {
+          detail::ReportHandlerError(h->owner, e.what());
+        }
       }
+      if (h == last) break;
     }
     --raising_;
     Compact();
@@ -97,13 +114,15 @@ class Event {
     KeyBytes key;
     ObjectId owner;
     bool owned;
-    bool removed;
+    bool removed = false;
+    Handler* next = nullptr;  // in subscription order
     // A member function is called through `call` on `subject` (the member pointer is the key's
     // bytes), a plain function through `fn`.
     void* subject = nullptr;
     void (*call)(const Handler&, Args...) = nullptr;
     std::function<void(Args...)> fn;
   };
+  using Storage = RecordStorage<sizeof(Handler), alignof(Handler)>;
 
   template <class C, class B>
   static void CallMember(const Handler& h, Args... a) {
@@ -112,23 +131,23 @@ class Event {
     (static_cast<B*>(static_cast<C*>(h.subject))->*op)(std::forward<Args>(a)...);
   }
 
-  // Handlers removed earlier are reused: subscribing and unsubscribing every time a pooled object
-  // comes and goes allocates nothing once warm.
+  // Subscribing and unsubscribing every time a pooled object comes and goes allocates nothing
+  // once the shared record storage holds the peak.
   Handler& NewHandler(const KeyBytes& key, ObjectId owner, bool owned) {
-    std::unique_ptr<Handler> h;
-    if (!spare_.empty()) {
-      h = std::move(spare_.back());
-      spare_.pop_back();
-    } else {
-      h = std::make_unique<Handler>();
-    }
+    auto* h = new (Storage::Take()) Handler;
     h->key = key;
     h->owner = owner;
     h->owned = owned;
-    h->removed = false;
-    Handler& ref = *h;
-    handlers_.push_back(std::move(h));
-    return ref;
+    if (tail_)
+      tail_->next = h;
+    else
+      head_ = h;
+    tail_ = h;
+    return *h;
+  }
+  static void Release(Handler* h) noexcept {
+    h->~Handler();
+    Storage::Give(h);
   }
 
   template <class M>
@@ -144,40 +163,38 @@ class Event {
     k[15] = 0xA5;  // never equal to a member-function key of the same bits
     return k;
   }
-  std::size_t Find(const KeyBytes& key, ObjectId owner) const {
-    for (std::size_t i = 0; i < handlers_.size(); ++i)
-      if (!handlers_[i]->removed && handlers_[i]->key == key && handlers_[i]->owner == owner) return i;
-    return handlers_.size();
+  Handler* Find(const KeyBytes& key, ObjectId owner) const {
+    for (Handler* h = head_; h; h = h->next)
+      if (!h->removed && h->key == key && h->owner == owner) return h;
+    return nullptr;
   }
   // The most recently added occurrence goes, as with the platform's multicast delegates.
   void RemoveKey(const KeyBytes& key, ObjectId owner) {
-    for (std::size_t i = handlers_.size(); i-- > 0;) {
-      Handler& h = *handlers_[i];
-      if (h.removed || h.key != key || h.owner != owner) continue;
-      h.removed = true;
-      Compact();
-      return;
-    }
+    Handler* found = nullptr;
+    for (Handler* h = head_; h; h = h->next)
+      if (!h->removed && h->key == key && h->owner == owner) found = h;
+    if (!found) return;
+    found->removed = true;
+    Compact();
   }
   void Compact() {
     if (raising_ > 0) return;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < handlers_.size(); ++i) {
-      if (!handlers_[i]->removed) {
-        handlers_[kept++] = std::move(handlers_[i]);
-        continue;
+    Handler* kept = nullptr;  // the last record kept so far
+    for (Handler* h = head_; h;) {
+      Handler* next = h->next;
+      if (h->removed) {
+        (kept ? kept->next : head_) = next;
+        Release(h);
+      } else {
+        kept = h;
       }
-      Handler& h = *handlers_[i];
-      h.subject = nullptr;
-      h.call = nullptr;
-      h.fn = nullptr;
-      spare_.push_back(std::move(handlers_[i]));
+      h = next;
     }
-    handlers_.resize(kept);
+    tail_ = kept;
   }
 
-  std::vector<std::unique_ptr<Handler>> handlers_;
-  std::vector<std::unique_ptr<Handler>> spare_;
+  Handler* head_ = nullptr;
+  Handler* tail_ = nullptr;
   int raising_ = 0;
 };
 

@@ -176,23 +176,13 @@ void World::StartChild(Routine::Handle parent, Routine child, std::uint64_t& chi
 }
 
 World::RoutineRecord& World::AddRoutine(Routine routine, ObjectId owner, std::uint64_t parent) {
-  decltype(spareRoutineNodes_)::value_type node;
-  if (!spareRoutineNodes_.empty()) {
-    node = std::move(spareRoutineNodes_.back());
-    spareRoutineNodes_.pop_back();
-    *node.mapped() = RoutineRecord{};
-  } else {
-    decltype(routines_) scratch;
-    node = scratch.extract(scratch.emplace(0, std::make_unique<RoutineRecord>()).first);
-  }
-  RoutineRecord& r = *node.mapped();
-  r.id = nextRoutineId_++;
+  const std::uint64_t id = nextRoutineId_++;
+  RoutineRecord& r = *routines_.emplace_hint(routines_.end(), id, std::make_unique<RoutineRecord>())->second;
+  r.id = id;
   r.handle = routine.Release();
   r.handle.promise().id = r.id;
   r.owner = owner;
   r.parent = parent;
-  node.key() = r.id;
-  routines_.insert(routines_.end(), std::move(node));
   if (auto* c = static_cast<Component*>(Object::Find(owner))) ++c->routineCount_;
   return r;
 }
@@ -240,7 +230,7 @@ void World::FinishRoutine(std::uint64_t id) {
   bool completed = r.handle && r.handle.done() && !r.killed;
   if (r.handle) r.handle.destroy();
   if (auto* c = static_cast<Component*>(Object::Find(r.owner))) --c->routineCount_;
-  spareRoutineNodes_.push_back(routines_.extract(it));
+  routines_.erase(it);
   if (parent && completed) {
     // The parent waiting on this child may go on in this same pass.
     if (RoutineRecord* p = FindRoutine(parent); p && p->handle.promise().wait == WaitKind::Child) {

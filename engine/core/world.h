@@ -17,6 +17,7 @@
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/record_pool.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -120,11 +121,17 @@ class World {
   template <class T>
   std::vector<T*> FindAllActive() const {
     std::vector<T*> out;
-    VisitActive([&](Component* c) {
+    FindAllActive(out);
+    return out;
+  }
+  // Into a caller's buffer (cleared first), so a look-up made every few seconds reuses its memory.
+  template <class T>
+  void FindAllActive(std::vector<T*>& out) const {
+    out.clear();
+    VisitActive([&out](Component* c) {
       if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
       return false;
     });
-    return out;
   }
   SceneObject* FindObject(std::string_view name) const;  // first active object by name
   std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
@@ -231,7 +238,7 @@ class World {
     int iterating = 0;
     bool hasHoles = false;
   };
-  struct RoutineRecord {
+  struct RoutineRecord : PooledRecord<RoutineRecord> {
     std::uint64_t id;
     Routine::Handle handle;
     ObjectId owner;
@@ -339,10 +346,13 @@ class World {
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
 
-  std::map<std::uint64_t, std::unique_ptr<RoutineRecord>> routines_;  // by id: creation order
-  // Map nodes of finished routines, record inside, for the next routine started: a steady frame
-  // that starts and ends routines allocates nothing for their bookkeeping.
-  std::vector<std::map<std::uint64_t, std::unique_ptr<RoutineRecord>>::node_type> spareRoutineNodes_;
+  // By id: creation order. Records and map nodes come from the shared record storage, so a steady
+  // frame that starts and ends routines allocates nothing for their bookkeeping, in this world or
+  // the next.
+  using RoutineMap =
+      std::map<std::uint64_t, std::unique_ptr<RoutineRecord>, std::less<>,
+               RecordAllocator<std::pair<const std::uint64_t, std::unique_ptr<RoutineRecord>>>>;
+  RoutineMap routines_;
   std::uint64_t nextRoutineId_ = 1;
   std::uint64_t startingRoutine_ = 0;  // the routine whose first segment runs right now
   std::vector<InvokeRecord> invokes_;

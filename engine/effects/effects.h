@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/record_pool.h"
 
 namespace engine {
 
@@ -70,7 +71,9 @@ class Material {
 
  private:
   std::string name_;
-  std::map<int, float> floats_;
+  // Nodes from the shared record storage: the first hit flash on each pooled enemy's material
+  // takes a freed node rather than a new allocation.
+  std::map<int, float, std::less<int>, RecordAllocator<std::pair<const int, float>>> floats_;
 };
 
 class Renderer final : public Component {

@@ -22,6 +22,12 @@ constexpr int kBodyTag = 2;
 constexpr btScalar kEnterDistance = 0.001f;
 constexpr btScalar kStayDistance = 0.015f;
 constexpr float kMaxRayLength = 1e6f;
+// A dynamic body that has moved slower than this for kSleepSeconds goes to sleep (with everything
+// it rests against) until something wakes it: the wreck parts of a battle lie still for the rest of
+// the mission and cost nothing then.
+constexpr btScalar kSleepLinear = 0.1f;    // m/s
+constexpr btScalar kSleepAngular = 0.15f;  // rad/s
+constexpr btScalar kSleepSeconds = 0.5f;
 
 btVector3 ToBt(const Vec3& v) {
   return btVector3(v.x, v.y, v.z);
@@ -153,7 +159,8 @@ struct PhysicsCollider final : TransformWatcher {
   bool unresolved = false;  // waiting in the structure queue
   bool orphan = false;      // unregistered while still on its transform's watcher list
   int childIndex = -1;
-  std::size_t slot = 0;  // in Impl::colliders
+  std::uint64_t movedStep = 0;  // own object: the last step it was placed, resized or created for
+  std::size_t slot = 0;         // in Impl::colliders
   std::unique_ptr<btCollisionShape> shape;
   Vec3 dims{-1};
   btTransform local = btTransform::getIdentity();  // as a part: its place in the body
@@ -185,7 +192,13 @@ struct PhysicsBody final : TransformWatcher {
   bool orphan = false;   // unregistered while still on its transform's watcher list
   std::size_t slot = 0;  // in Impl::bodies
   float massApplied = -1;
-  float dragApplied = -1, angularDragApplied = -1;
+  float dragApplied = -1, angularDragApplied = -1, dtApplied = -1;
+  bool gravityApplied = false;
+  // Sleep: what the body's object was told when it fell asleep (code changing it wakes the body).
+  bool pulledAsleep = false;
+  bool wakeRequested = false;
+  Vec3 pulledVelocity{0}, pulledAngularVelocity{0};
+  std::uint64_t movedStep = 0;                      // the last step code placed or rebuilt it for
   btTransform offset = btTransform::getIdentity();  // of a direct shape from the object
   Vec3 lastPos{0};
   Quat lastRot{1, 0, 0, 0};
@@ -216,10 +229,16 @@ namespace {
 class Dispatcher final : public btCollisionDispatcher {
  public:
   Dispatcher(btCollisionConfiguration* config, Physics::Impl* impl)
-      : btCollisionDispatcher(config), impl_(impl) {}
+      : btCollisionDispatcher(config), impl_(impl) {
+    setNearCallback(&Near);
+  }
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
 
  private:
+  // A pair already looked at, neither side of which can have moved since (asleep, or static or
+  // kinematic and not placed by code), keeps its contact points as they are: a resting contact
+  // stays touching without the narrowphase.
+  static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
   Physics::Impl* impl_;
 };
 
@@ -235,10 +254,12 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     getBroadphase()->destroyProxy(body.getBroadphaseHandle(), getDispatcher());
     body.setBroadphaseHandle(nullptr);
   }
+  // Only awake dynamic bodies move in a step; static geometry, triggers and kinematic bodies have
+  // their bounds updated when code moves or resizes them.
   void updateAabbs() override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       btCollisionObject* o = m_collisionObjects[i];
-      if (o->getBroadphaseHandle() && (m_forceUpdateAllAabbs || o->isActive())) updateSingleAabb(o);
+      if (o->getBroadphaseHandle() && o->isActive() && !o->isStaticOrKinematicObject()) updateSingleAabb(o);
     }
   }
 };
@@ -286,13 +307,17 @@ struct Physics::Impl {
   std::uint64_t stamp = 0;
   std::uint32_t matrix[32];
   Vec3 gravity{0, -9.81f, 0};
-  float lastDt = TimeState::kFixedDeltaTime;
+  std::uint64_t step = 1;  // the step the next FixedStep makes (changes made now are seen by it)
+  // The body whose transform the step's results are being written to: its parts keep their place in
+  // it (recomputing that place from the new world poses would only add rounding, every step).
+  const PhysicsBody* pulling = nullptr;
   std::vector<ContactPair> pairs, candidates, kept;
   std::vector<std::pair<ContactPair, bool>> events;  // (pair, entered), reused by every step
 
   Impl() {
     for (auto& m : matrix) m = kAllLayers;
     dyn.setGravity(ToBt(gravity));
+    gDeactivationTime = kSleepSeconds;
     dyn.getPairCache()->setOverlapFilterCallback(&filter);
     broadphase.m_deferedcollide = true;
     // Room for a busy battle's touching pairs, so steps do not grow them now and then.
@@ -402,6 +427,35 @@ struct Physics::Impl {
     rec->impl = this;
     rec->component = &component;
     return rec;
+  }
+
+  // --- Sleep
+  static bool Asleep(const PhysicsBody& b) {
+    return b.inWorld && !b.outside && !b.kinematicApplied && b.body->getActivationState() == ISLAND_SLEEPING;
+  }
+  static void Wake(PhysicsBody& b) {
+    b.pulledAsleep = false;
+    if (!b.body || !b.inWorld || b.outside || b.kinematicApplied) return;
+    b.body->forceActivationState(ACTIVE_TAG);
+    b.body->setDeactivationTime(0);
+  }
+  // The bodies resting against a collider that moves, changes or goes: they may have lost their
+  // support, so they wake and find out.
+  void WakeTouching(std::uint64_t serial) {
+    for (const ContactPair& p : pairs) {
+      if (p.trigger || (p.a != serial && p.b != serial)) continue;
+      Collider* other = (p.a == serial ? p.cb : p.ca).Get();
+      if (other && other->state_ && other->state_->body) Wake(*other->state_->body);
+    }
+  }
+  // Whether the object cannot have moved since the last step: asleep, or static or kinematic and
+  // not placed, resized or created by code since.
+  bool Frozen(const btCollisionObject* o) const {
+    if (PhysicsCollider* c = ColliderObject(o)) return c->movedStep != step;
+    PhysicsBody* b = BodyObject(o);
+    if (!b) return false;
+    if (b->kinematicApplied) return b->movedStep != step;
+    return o->getActivationState() == ISLAND_SLEEPING;
   }
 
   // --- Change tracking
@@ -535,6 +589,8 @@ struct Physics::Impl {
     c.shape = std::move(shape);
     c.dims = dims;
     if (had) {
+      c.movedStep = step;
+      WakeTouching(c.serial);
       if (c.asChild && c.body) MarkRebuild(*c.body);
       if (c.object) {
         c.object->setCollisionShape(c.shape.get());
@@ -586,12 +642,14 @@ struct Physics::Impl {
     o->setUserPointer(&c);
     o->setUserIndex(kColliderTag);
     o->setWorldTransform(ColliderWorld(*c.component));
+    c.movedStep = step;
     dyn.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     c.object = std::move(o);
   }
 
   void RemoveObject(PhysicsCollider& c) {
     if (!c.object) return;
+    WakeTouching(c.serial);
     dyn.removeCollisionObject(c.object.get());
     c.spareObject = std::move(c.object);
   }
@@ -690,7 +748,7 @@ struct Physics::Impl {
       b.body = std::make_unique<btRigidBody>(info);
       b.body->setUserPointer(&b);
       b.body->setUserIndex(kBodyTag);
-      b.body->setActivationState(DISABLE_DEACTIVATION);
+      b.body->setSleepingThresholds(kSleepLinear, kSleepAngular);
     } else {
       b.body->setCollisionShape(shape);
     }
@@ -698,6 +756,8 @@ struct Physics::Impl {
     const Transform& t = b.component->transform();
     PlaceBody(b, t.Position(), t.Rotation());
     Enter(b);
+    Wake(b);
+    b.movedStep = step;
     b.needsRebuild = false;
   }
 
@@ -746,7 +806,10 @@ struct Physics::Impl {
       btTransform local = ChildLocal(b, *c.component);
       if (SameTransform(local, c.local)) return;
       c.local = local;
+      WakeTouching(c.serial);
       if (b.needsRebuild) return;  // the rebuild places it
+      Wake(b);
+      b.movedStep = step;
       if (b.direct || WantsDirect(b)) {
         if (!b.direct || !WantsDirect(b)) {
           MarkRebuild(b);
@@ -766,6 +829,8 @@ struct Physics::Impl {
     if (!SameTransform(w, c.object->getWorldTransform())) {
       c.object->setWorldTransform(w);
       dyn.updateSingleAabb(c.object.get());
+      c.movedStep = step;
+      if (!c.body && !c.triggerApplied) WakeTouching(c.serial);
     }
   }
 
@@ -777,6 +842,13 @@ struct Physics::Impl {
     Quat q = t.Rotation();
     if (p == b.lastPos && q == b.lastRot) return;
     PlaceBody(b, p, q);
+    b.movedStep = step;
+    if (!b.kinematicApplied) {
+      // Teleported: it wakes, and so does what rested on it. (A moving kinematic body wakes what
+      // it touches in the step itself.)
+      Wake(b);
+      for (PhysicsCollider* c : b.children) WakeTouching(c->serial);
+    }
     // Queries never hit a body without parts; the step brings its bounds up to date.
     if (b.inWorld && !b.children.empty()) dyn.updateSingleAabb(b.body.get());
   }
@@ -840,6 +912,18 @@ struct Physics::Impl {
       PhysicsBody& b = *bp;
       Rigidbody& rb = *b.component;
       btRigidBody& body = *b.body;
+      if (Asleep(b)) {
+        // Left alone, a sleeper needs nothing; anything code did to it since wakes it.
+        const bool poked = b.wakeRequested || rb.isKinematic || rb.mass != b.massApplied ||
+                           rb.useGravity != b.gravityApplied || rb.drag != b.dragApplied ||
+                           rb.angularDrag != b.angularDragApplied || rb.velocity != b.pulledVelocity ||
+                           rb.angularVelocity != b.pulledAngularVelocity || rb.pendingForce_ != Vec3(0) ||
+                           rb.pendingTorque_ != Vec3(0) || rb.pendingTorqueImpulse_ != Vec3(0) ||
+                           rb.pendingAngularAcceleration_ != Vec3(0);
+        if (!poked) continue;
+        Wake(b);
+      }
+      b.wakeRequested = false;
       if (rb.isKinematic != b.kinematicApplied || rb.mass != b.massApplied) {
         if (rb.isKinematic && !b.kinematicApplied) {
           rb.velocity = Vec3(0);
@@ -848,12 +932,21 @@ struct Physics::Impl {
         Leave(b);
         ApplyMassAndMode(b);
         Enter(b);
+        Wake(b);
+        b.movedStep = step;
       }
-      if (rb.drag != b.dragApplied || rb.angularDrag != b.angularDragApplied || dt != lastDt) {
+      if (b.kinematicApplied) {
+        // Awake only in a step it was moved in: then it wakes the sleepers it touches.
+        body.forceActivationState(b.movedStep == step ? ACTIVE_TAG : ISLAND_SLEEPING);
+        body.setDeactivationTime(0);
+      }
+      if (rb.drag != b.dragApplied || rb.angularDrag != b.angularDragApplied || dt != b.dtApplied) {
         body.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
         b.dragApplied = rb.drag;
         b.angularDragApplied = rb.angularDrag;
+        b.dtApplied = dt;
       }
+      b.gravityApplied = rb.useGravity;
       body.setGravity(rb.useGravity && !rb.isKinematic ? ToBt(gravity) : btVector3(0, 0, 0));
       if (!rb.isKinematic) {
         rb.angularVelocity += rb.pendingAngularAcceleration_ * dt;
@@ -866,7 +959,6 @@ struct Physics::Impl {
       rb.pendingForce_ = rb.pendingTorque_ = rb.pendingTorqueImpulse_ = rb.pendingAngularAcceleration_ =
           Vec3(0);
     }
-    lastDt = dt;
   }
 
   void SyncForQuery() {
@@ -877,15 +969,21 @@ struct Physics::Impl {
     for (auto& bp : bodies) {
       PhysicsBody& b = *bp;
       if (b.kinematicApplied) continue;
+      if (Asleep(b)) {
+        if (b.pulledAsleep) continue;  // its rest was written back when it fell asleep
+        b.pulledAsleep = true;
+      }
       Rigidbody& rb = *b.component;
       btTransform w = b.body->getWorldTransform();
       if (b.direct) w = w * b.offset.inverse();
       Transform& t = rb.transform();
+      pulling = &b;
       t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
+      pulling = nullptr;
       b.lastPos = t.Position();
       b.lastRot = t.Rotation();
-      rb.velocity = FromBt(b.body->getLinearVelocity());
-      rb.angularVelocity = FromBt(b.body->getAngularVelocity());
+      rb.velocity = b.pulledVelocity = FromBt(b.body->getLinearVelocity());
+      rb.angularVelocity = b.pulledAngularVelocity = FromBt(b.body->getAngularVelocity());
     }
   }
 
@@ -938,10 +1036,10 @@ struct Physics::Impl {
 
 namespace detail {
 void PhysicsCollider::OnTransformSet() {
-  if (impl) impl->MarkDirty(*this);
+  if (impl && !(impl->pulling && asChild)) impl->MarkDirty(*this);
 }
 void PhysicsCollider::OnAncestorSet() {
-  if (impl) impl->MarkDirty(*this);
+  if (impl && !(impl->pulling && asChild)) impl->MarkDirty(*this);
 }
 void PhysicsCollider::OnReparented() {
   if (!impl) return;
@@ -949,13 +1047,20 @@ void PhysicsCollider::OnReparented() {
   impl->MarkDirty(*this);
 }
 void PhysicsBody::OnTransformSet() {
-  if (impl) impl->MarkDirty(*this);
+  if (impl && impl->pulling != this) impl->MarkDirty(*this);
 }
 }  // namespace detail
 
 namespace {
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
   return impl_->PairAllowed(a, b);
+}
+void Dispatcher::Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+  const Physics::Impl& im = *static_cast<Dispatcher&>(d).impl_;
+  if (pair.m_algorithm && im.Frozen(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)) &&
+      im.Frozen(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
+    return;
+  btCollisionDispatcher::defaultNearCallback(pair, d, info);
 }
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   return impl_->PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
@@ -1072,6 +1177,7 @@ bool Physics::LayersCollide(int a, int b) const {
 void Physics::SetGravity(const Vec3& g) {
   impl_->gravity = g;
   impl_->dyn.setGravity(ToBt(g));
+  for (auto& b : impl_->bodies) Impl::Wake(*b);
 }
 Vec3 Physics::Gravity() const {
   return impl_->gravity;
@@ -1132,6 +1238,7 @@ void Physics::FixedStep(float dt) {
     if (b->outside) Impl::IntegrateOutside(*b->body, dt);
   im.Pull();
   im.CollectPairs();
+  ++im.step;
 
   // Compare with the pairs touching after the previous step: both lists are sorted by key.
   std::vector<ContactPair>& now = im.candidates;
@@ -1247,6 +1354,7 @@ std::unique_ptr<R> TakeRecord(std::vector<std::unique_ptr<R>>& list, R* rec) {
 void Physics::Unregister(Collider& c, bool transformAlive) {
   PhysicsCollider* rec = c.state_;
   if (!rec) return;
+  impl_->WakeTouching(rec->serial);
   impl_->RemoveObject(*rec);  // gone from queries at once
   rec->component = nullptr;
   c.state_ = nullptr;
@@ -1275,6 +1383,7 @@ void Physics::Register(Rigidbody& b) {
 void Physics::Unregister(Rigidbody& b, bool transformAlive) {
   PhysicsBody* rec = b.state_;
   if (!rec) return;
+  for (PhysicsCollider* c : rec->children) impl_->WakeTouching(c->serial);
   impl_->Leave(*rec);
   rec->component = nullptr;
   b.state_ = nullptr;
@@ -1328,6 +1437,12 @@ void Rigidbody::ClearMotion() {
 }
 Vec3 Rigidbody::Position() const {
   return transform().Position();
+}
+bool Rigidbody::IsSleeping() const {
+  return state_ && state_->component && Physics::Impl::Asleep(*state_);
+}
+void Rigidbody::WakeUp() {
+  if (state_) state_->wakeRequested = true;
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {

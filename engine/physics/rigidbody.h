@@ -40,6 +40,13 @@ class Rigidbody final : public Component {
 
   Vec3 Position() const;
 
+  // A dynamic body at rest for a moment sleeps: it stops moving and costs nothing until something
+  // wakes it: code setting its velocity, a force or torque, its transform (or an ancestor's), its
+  // mode, mass or gravity, a change to its parts, a moving body touching it, or losing what it rests
+  // on. Contacts it had stay (no exit for falling asleep).
+  bool IsSleeping() const;
+  void WakeUp();
+
   template <class B>
   static void Describe(B& b) {
     b.Field("mass", &Rigidbody::mass)

@@ -61,11 +61,14 @@ TEST_F(PauseReviveTest, PauseThenContinueRestartOrLeaveWithoutAnAd) {
   EXPECT_TRUE(GameManager::canPlay);
   EXPECT_FALSE(Shown("PlayCanvas/Pause_Pannel"));
 
+  // By id: the new manager may take the old one's memory.
+  const engine::ObjectId before = gm->Id();
   TapAt("PlayCanvas/InGameUIUX_Pannel/Pause_Button");
   TapAt("PlayCanvas/Pause_Pannel/Restart_Button");
   Step();
   EXPECT_EQ(Scene(), 1);
-  ASSERT_NE(GameManager::instance(), gm);  // a fresh play scene, stopped under its hold panel
+  ASSERT_NE(GameManager::instance(), nullptr);
+  ASSERT_NE(GameManager::instance()->Id(), before);  // a fresh play scene, stopped under its hold panel
   gm = GameManager::instance();
   EXPECT_EQ(engine::Time::TimeScale(), 0);
   EXPECT_TRUE(Shown("PlayCanvas/HoldToPlay_Pannel"));

@@ -85,6 +85,36 @@ TEST_F(AudioTest, OneShotsKeepTheClipAndCountAsPlaying) {
   EXPECT_FLOAT_EQ(audio().Plays()[0].volume, 0.25f);
 }
 
+// A pooled sound player is free again (its object off) once its clip has ended in real time, or at
+// once when nothing plays; a looping play keeps it.
+TEST_F(AudioTest, DeactivateWhenSilentFreesTheObjectWhenItsClipEnds) {
+  struct Row {
+    const char* what;
+    bool play, loop;
+    float pitch, seconds;
+    bool activeAfter;
+  };
+  const Row rows[] = {
+      {"clip of 1 s, 0.9 s later", true, false, 1, 0.9f, true},
+      {"clip of 1 s, 1.05 s later", true, false, 1, 1.05f, false},
+      {"double pitch, 0.55 s later", true, false, 2, 0.55f, false},
+      {"nothing played", false, false, 1, 0.02f, false},
+      {"looping", true, true, 1, 5, true},
+  };
+  for (const Row& row : rows) {
+    AudioSource* s = MakeSource(row.what);
+    s->gameObject().AddComponent<DeactivateWhenSilent>();
+    s->loop = row.loop;
+    s->pitch = row.pitch;
+    s->gameObject().SetActive(true);
+    if (row.play) s->Play();
+    Time::SetTimeScale(0);  // the sound runs in real time, not with the game
+    StepSeconds(row.seconds);
+    EXPECT_EQ(s->gameObject().ActiveSelf(), row.activeAfter) << row.what;
+    Time::SetTimeScale(1);
+  }
+}
+
 TEST_F(AudioTest, MixerParametersInDecibelsScaleTheirGroups) {
   auto mixer = std::make_shared<AudioMixer>();
   float db = 1;

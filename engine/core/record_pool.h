@@ -1,0 +1,97 @@
+#pragma once
+// Free lists for small bookkeeping records (event handlers, routine records, map nodes) that come
+// and go while a game plays: a record freed anywhere serves the next one of its size, so a steady
+// frame that subscribes, starts or ends things allocates nothing once the peak has been seen, and
+// the memory outlives the world and its scene loads (per thread, never given back to the heap).
+// A new peak takes a block of records at once rather than one allocation each.
+//
+// Under AddressSanitizer every record is its own allocation, so the sanitizer still sees each life.
+#include <cstddef>
+#include <new>
+
+namespace engine {
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OUTPOST_PLAIN_RECORDS 1
+#endif
+#endif
+#ifndef OUTPOST_PLAIN_RECORDS
+#define OUTPOST_PLAIN_RECORDS 0
+#endif
+
+template <std::size_t Size, std::size_t Align>
+class RecordStorage {
+ public:
+  static void* Take() {
+    if (OUTPOST_PLAIN_RECORDS) return ::operator new(Size, std::align_val_t{Align});
+    Free*& head = Head();
+    if (!head) Refill(head);
+    Free* f = head;
+    head = f->next;
+    return f;
+  }
+  static void Give(void* record) noexcept {
+    if (OUTPOST_PLAIN_RECORDS) return ::operator delete(record, std::align_val_t{Align});
+    Free*& head = Head();
+    auto* f = static_cast<Free*>(record);
+    f->next = head;
+    head = f;
+  }
+
+ private:
+  struct Free {
+    Free* next;
+  };
+  static constexpr std::size_t kAlign = Align < alignof(Free) ? alignof(Free) : Align;
+  static constexpr std::size_t kStride = (Size + kAlign - 1) / kAlign * kAlign;
+  static constexpr std::size_t kBlock = 64;  // records per block
+  static Free*& Head() {
+    thread_local Free* head = nullptr;
+    return head;
+  }
+  static void Refill(Free*& head) {
+    auto* block = static_cast<unsigned char*>(::operator new(kStride * kBlock, std::align_val_t{kAlign}));
+    for (std::size_t i = kBlock; i-- > 0;) {
+      auto* f = reinterpret_cast<Free*>(block + i * kStride);
+      f->next = head;
+      head = f;
+    }
+  }
+};
+
+// A standard allocator for node containers (std::map, std::list): single nodes come from the
+// record storage of their size; anything larger goes to the heap as usual.
+template <class T>
+struct RecordAllocator {
+  using value_type = T;
+  RecordAllocator() = default;
+  template <class U>
+  RecordAllocator(const RecordAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    if (n == 1) return static_cast<T*>(RecordStorage<sizeof(T), alignof(T)>::Take());
+    return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{alignof(T)}));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n == 1) return RecordStorage<sizeof(T), alignof(T)>::Give(p);
+    ::operator delete(p, std::align_val_t{alignof(T)});
+  }
+  template <class U>
+  bool operator==(const RecordAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+// Class-level operator new/delete from the record storage, for records held by unique_ptr.
+template <class T>
+struct PooledRecord {
+  static void* operator new(std::size_t size) {
+    return size == sizeof(T) ? RecordStorage<sizeof(T), alignof(T)>::Take() : ::operator new(size);
+  }
+  static void operator delete(void* p, std::size_t size) noexcept {
+    if (size == sizeof(T)) return RecordStorage<sizeof(T), alignof(T)>::Give(p);
+    ::operator delete(p);
+  }
+};
+
+}  // namespace engine
