@@ -140,8 +140,12 @@ void Transform::SetRotation(const Quat& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-  SetPosition(p);
-  SetRotation(q);
+  // The same values as SetPosition then SetRotation (the parent's views do not change between
+  // them), with the watchers told once.
+  const Transform* parent = Parent();
+  localPosition_ = parent ? parent->InverseTransformPoint(p) : p;
+  localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
+  Changed();
 }
 
 void Transform::LookAt(const Vec3& worldPoint, const Vec3& worldUp) {

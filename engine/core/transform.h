@@ -50,6 +50,7 @@ class Transform {
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
   void SetEulerAngles(const Vec3& degrees) { SetRotation(math::Euler(degrees)); }
+  // One set: the watchers hear of it once.
   void SetPositionAndRotation(const Vec3& p, const Quat& q);
 
   Vec3 Forward() const { return Rotation() * math::kForward; }

@@ -9,6 +9,11 @@ World* gCurrent = nullptr;
 constexpr int kAsyncLoadFrames = 3;  // frames an asynchronous load takes to reach 0.9
 }  // namespace
 
+std::size_t detail::NewSystemSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 World::World(const Clock* clock) : clock_(clock), activeScene_(std::make_unique<Scene>()) {
   if (!clock_) {
     ownClock_ = std::make_unique<VirtualClock>();
@@ -32,6 +37,7 @@ World::~World() {
     for (auto& c : o->components_) c->destroyed_ = true;
   }
   objects_.clear();
+  systemSlots_.clear();
   systems_.clear();
   if (gCurrent == this) gCurrent = previousCurrent_;
 }

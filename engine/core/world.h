@@ -43,6 +43,16 @@ class System {
   virtual void Shutdown() {}
 };
 
+namespace detail {
+std::size_t NewSystemSlot();
+// A small number per system type, the same in every world.
+template <class T>
+std::size_t SystemSlot() {
+  static const std::size_t slot = NewSystemSlot();
+  return slot;
+}
+}  // namespace detail
+
 class Scene {
  public:
   int BuildIndex() const { return buildIndex_; }
@@ -153,16 +163,23 @@ class World {
   // --- Systems
   template <class T>
   T& GetSystem() {
+    // Queries ask for their system many times a frame: a slot per type spares them the map.
+    const std::size_t slot = detail::SystemSlot<T>();
+    if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T&>(*systemSlots_[slot]);
     auto it = systems_.find(std::type_index(typeid(T)));
     if (it != systems_.end()) return static_cast<T&>(*it->second);
     auto sys = std::make_unique<T>(*this);
     T& ref = *sys;
     systemOrder_.push_back(sys.get());
     systems_.emplace(std::type_index(typeid(T)), std::move(sys));
+    if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+    systemSlots_[slot] = &ref;
     return ref;
   }
   template <class T>
   T* FindSystem() const {
+    const std::size_t slot = detail::SystemSlot<T>();
+    if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T*>(systemSlots_[slot]);
     auto it = systems_.find(std::type_index(typeid(T)));
     return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
@@ -363,6 +380,7 @@ class World {
 
   std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> systemOrder_;
+  std::vector<System*> systemSlots_;  // by detail::SystemSlot<T>(); null where none was made
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -193,6 +194,7 @@ struct PhysicsBody final : TransformWatcher {
   std::size_t slot = 0;  // in Impl::bodies
   float massApplied = -1;
   float dragApplied = -1, angularDragApplied = -1, dtApplied = -1;
+  btScalar linearKeep = 1, angularKeep = 1;  // the share of each velocity damping leaves per step
   bool gravityApplied = false;
   // Sleep: what the body's object was told when it fell asleep (code changing it wakes the body).
   bool pulledAsleep = false;
@@ -253,6 +255,15 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     if (!withoutParts) return;
     getBroadphase()->destroyProxy(body.getBroadphaseHandle(), getDispatcher());
     body.setBroadphaseHandle(nullptr);
+  }
+  // Sleeping bodies do not move: the library would still damp and predict each one every step.
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
   }
   // Only awake dynamic bodies move in a step; static geometry, triggers and kinematic bodies have
   // their bounds updated when code moves or resizes them.
@@ -705,15 +716,29 @@ struct Physics::Impl {
   // then forces and gravity into the velocity, then the pose moved by the new velocity (the rotation
   // by the exponential map), the same operations in the same order, so results do not change when a
   // body gains or loses its parts.
-  static void IntegrateOutside(btRigidBody& body, btScalar dt) {
+  // A body that does not turn (most bullets) keeps its rotation as it is and skips the rotation's
+  // integration altogether.
+  static void IntegrateOutside(const PhysicsBody& b, btScalar dt) {
+    btRigidBody& body = *b.body;
     body.applyGravity();
-    body.applyDamping(dt);
-    body.setLinearVelocity(body.getLinearVelocity() + body.getTotalForce() * body.getInvMass() * dt);
-    body.setAngularVelocity(body.getAngularVelocity() +
-                            body.getTotalTorque() * body.getInvInertiaTensorWorld() * dt);
-    btTransform next;
-    body.predictIntegratedTransform(dt, next);
-    body.proceedToTransform(next);
+    btVector3 v = body.getLinearVelocity();
+    btVector3 w = body.getAngularVelocity();
+    v *= b.linearKeep;
+    w *= b.angularKeep;
+    v = v + body.getTotalForce() * body.getInvMass() * dt;
+    body.setLinearVelocity(v);
+    const btVector3 zero(0, 0, 0);
+    if (w == zero && body.getTotalTorque() == zero) {
+      body.setAngularVelocity(zero);
+      btTransform& pose = body.getWorldTransform();
+      pose.setOrigin(pose.getOrigin() + v * dt);
+      body.setInterpolationWorldTransform(pose);
+    } else {
+      body.setAngularVelocity(w + body.getTotalTorque() * body.getInvInertiaTensorWorld() * dt);
+      btTransform next;
+      body.predictIntegratedTransform(dt, next);
+      body.proceedToTransform(next);
+    }
     body.clearForces();
   }
 
@@ -942,6 +967,9 @@ struct Physics::Impl {
       }
       if (rb.drag != b.dragApplied || rb.angularDrag != b.angularDragApplied || dt != b.dtApplied) {
         body.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
+        // As the library damps, once per setting rather than every step.
+        b.linearKeep = btPow(btScalar(1) - body.getLinearDamping(), dt);
+        b.angularKeep = btPow(btScalar(1) - body.getAngularDamping(), dt);
         b.dragApplied = rb.drag;
         b.angularDragApplied = rb.angularDrag;
         b.dtApplied = dt;
@@ -997,9 +1025,21 @@ struct Physics::Impl {
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      // The deepest touching point of each pair of parts in the manifold, before any lookup.
+      const btManifoldPoint* deepest[MANIFOLD_CACHE_SIZE];
+      int found = 0;
       for (int j = 0; j < m->getNumContacts(); ++j) {
         const btManifoldPoint& pt = m->getContactPoint(j);
         if (pt.getDistance() >= kStayDistance) continue;
+        int k = 0;
+        while (k < found && (deepest[k]->m_index0 != pt.m_index0 || deepest[k]->m_index1 != pt.m_index1)) ++k;
+        if (k == found)
+          deepest[found++] = &pt;
+        else if (pt.getDistance() < deepest[k]->getDistance())
+          deepest[k] = &pt;
+      }
+      for (int k = 0; k < found; ++k) {
+        const btManifoldPoint& pt = *deepest[k];
         PhysicsCollider* c0 = ColliderAt(m->getBody0(), pt.m_index0);
         PhysicsCollider* c1 = ColliderAt(m->getBody1(), pt.m_index1);
         if (!c0 || !c1 || c0 == c1) continue;
@@ -1128,14 +1168,31 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 
 // ---------------------------------------------------------------- Physics
 
+namespace {
+// Game code's queries name no world (every bullet casts a ray each step): the current world's
+// physics is looked up once, until that world changes or any physics world goes.
+struct CurrentPhysics {
+  const World* world = nullptr;
+  Physics* physics = nullptr;
+  std::uint64_t generation = 0;
+};
+thread_local CurrentPhysics currentPhysics;
+std::atomic<std::uint64_t> physicsGeneration{1};
+}  // namespace
+
 Physics::Physics(World& world)
     : world_(world), impl_((SimulationMemory::Install(), std::make_unique<Impl>())) {}
 Physics::~Physics() {
+  physicsGeneration.fetch_add(1, std::memory_order_acq_rel);
   Shutdown();
 }
 
 Physics& Physics::Get() {
-  return World::Current().GetSystem<Physics>();
+  World& w = World::Current();
+  CurrentPhysics& c = currentPhysics;
+  const std::uint64_t g = physicsGeneration.load(std::memory_order_acquire);
+  if (c.world != &w || c.generation != g) c = {&w, &w.GetSystem<Physics>(), g};
+  return *c.physics;
 }
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
@@ -1235,7 +1292,7 @@ void Physics::FixedStep(float dt) {
   im.SyncForStep(dt);
   im.dyn.stepSimulation(dt, 0, dt);
   for (auto& b : im.bodies)
-    if (b->outside) Impl::IntegrateOutside(*b->body, dt);
+    if (b->outside) Impl::IntegrateOutside(*b, dt);
   im.Pull();
   im.CollectPairs();
   ++im.step;

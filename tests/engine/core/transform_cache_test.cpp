@@ -123,6 +123,14 @@ TEST_F(TransformCacheTest, SetsOfTheWorldPoseLandWhereAsked) {
   leaf.SetRotation(math::Euler(0, 0, 60));
   EXPECT_NEAR(math::Angle(leaf.Rotation(), math::Euler(0, 0, 60)), 0, 1e-2f);
   ExpectAllFresh();
+  // Both at once give exactly what the two sets in turn give.
+  SceneObject* twin = world().CreateObject("twin", chain[3]);
+  leaf.SetPositionAndRotation(Vec3(7, -1, 2), math::Euler(10, 20, 30));
+  twin->transform().SetPosition(Vec3(7, -1, 2));
+  twin->transform().SetRotation(math::Euler(10, 20, 30));
+  EXPECT_EQ(leaf.LocalPosition(), twin->transform().LocalPosition());
+  EXPECT_EQ(leaf.LocalRotation(), twin->transform().LocalRotation());
+  ExpectAllFresh();
 }
 
 TEST_F(TransformCacheTest, ReparentingMovesTheCachedSubtree) {
@@ -241,6 +249,9 @@ TEST_F(TransformCacheTest, WatchersHearExactlyWhatTheyDid) {
   log.clear();
   chain[4]->transform().SetPosition(Vec3(0, 3, 0));
   EXPECT_EQ(log, (std::vector<std::string>{"d set fresh"}));
+  log.clear();
+  chain[3]->transform().SetPositionAndRotation(Vec3(1, 2, 3), math::Euler(0, 30, 0));
+  EXPECT_EQ(log, (std::vector<std::string>{"d ancestor fresh"}));
   log.clear();
 
   // c (with d under it) moves under f: the move is told below, and the sets now go the new way.
