@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/record_pool.h"
+
 namespace engine {
 namespace {
 
@@ -23,6 +25,14 @@ ObjectTable& Table() {
 }
 
 }  // namespace
+
+void* Object::operator new(std::size_t size) {
+  return SizedStorage::Take(size);
+}
+
+void Object::operator delete(void* object, std::size_t size) noexcept {
+  SizedStorage::Give(object, size);
+}
 
 Object::Object() {
   ObjectTable& t = Table();

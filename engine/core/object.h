@@ -1,5 +1,6 @@
 #pragma once
 // Identity of engine objects (scene objects and components) and the weak reference `Ref<T>`.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -43,6 +44,11 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   ObjectId Id() const { return id_; }
+
+  // Scene objects and components live in size-class storage kept for reuse: the copies a pool
+  // makes in battle take the memory of the objects the last scene left, not new heap blocks.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* object, std::size_t size) noexcept;
 
   // The live object behind an id, or null once it is destroyed (or for the none id).
   static Object* Find(ObjectId id);

@@ -60,6 +60,16 @@ class RecordStorage {
   }
 };
 
+// Blocks of any size in classes of 64 bytes up to 4 KiB, one free list per class (per thread,
+// kept for reuse, never given back): the objects and components a scene or a pool's growth makes
+// take the memory of those an earlier scene left; coroutine frames take those of ended routines.
+// Larger blocks go to the heap as usual.
+class SizedStorage {
+ public:
+  static void* Take(std::size_t size);
+  static void Give(void* block, std::size_t size) noexcept;
+};
+
 // A standard allocator for node containers (std::map, std::list): single nodes come from the
 // record storage of their size; anything larger goes to the heap as usual.
 template <class T>
@@ -78,6 +88,22 @@ struct RecordAllocator {
   }
   template <class U>
   bool operator==(const RecordAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+// A standard allocator whose blocks come from the sized storage: small vectors that are made with
+// every object (its list of components) take memory an earlier object gave back.
+template <class T>
+struct SizedAllocator {
+  using value_type = T;
+  SizedAllocator() = default;
+  template <class U>
+  SizedAllocator(const SizedAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(SizedStorage::Take(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { SizedStorage::Give(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const SizedAllocator<U>&) const noexcept {
     return true;
   }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/component.h"
+#include "engine/core/record_pool.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 
@@ -16,42 +17,12 @@ Routine& Routine::operator=(Routine&& o) noexcept {
   return *this;
 }
 
-namespace {
-constexpr std::size_t kFrameStep = 64;     // bytes between size classes
-constexpr std::size_t kFrameClasses = 64;  // frames up to 4 KiB are pooled
-struct FreeFrame {
-  FreeFrame* next;
-};
-thread_local FreeFrame* tFreeFrames[kFrameClasses] = {};
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OUTPOST_PLAIN_ROUTINE_FRAMES 1  // the sanitizer sees each frame's own life
-#endif
-#endif
-#ifndef OUTPOST_PLAIN_ROUTINE_FRAMES
-#define OUTPOST_PLAIN_ROUTINE_FRAMES 0
-#endif
-std::size_t FrameClass(std::size_t size) {
-  return OUTPOST_PLAIN_ROUTINE_FRAMES ? 0 : (size + kFrameStep - 1) / kFrameStep;
-}
-}  // namespace
-
 void* Routine::promise_type::operator new(std::size_t size) {
-  const std::size_t c = FrameClass(size);
-  if (c == 0 || c > kFrameClasses) return ::operator new(size);
-  if (FreeFrame* f = tFreeFrames[c - 1]) {
-    tFreeFrames[c - 1] = f->next;
-    return f;
-  }
-  return ::operator new(c * kFrameStep);
+  return SizedStorage::Take(size);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-  const std::size_t c = FrameClass(size);
-  if (c == 0 || c > kFrameClasses) return ::operator delete(frame);
-  auto* f = static_cast<FreeFrame*>(frame);
-  f->next = tFreeFrames[c - 1];
-  tFreeFrames[c - 1] = f;
+  SizedStorage::Give(frame, size);
 }
 
 Routine::~Routine() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/record_pool.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -63,7 +64,9 @@ class SceneObject final : public Object {
   }
   // Takes ownership of `component`, created by `type.create`.
   Component* AddComponent(const ComponentType& type, Component* component);
-  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Its memory comes from the sized storage, like the object's own (see Object).
+  using ComponentList = std::vector<std::unique_ptr<Component>, SizedAllocator<std::unique_ptr<Component>>>;
+  const ComponentList& Components() const { return components_; }
 
   // First component of type T (subclasses count) on this object, whatever its enabled state.
   template <class T>
@@ -135,7 +138,7 @@ class SceneObject final : public Object {
   Scene* scene_ = nullptr;  // for roots: the scene that lists it
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
   Transform transform_{*this};
 };
 

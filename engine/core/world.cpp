@@ -99,8 +99,7 @@ void World::DetachFromParentOrScene(SceneObject& object) {
   }
 }
 
-SceneObject* World::Clone(const SceneObject& original, SceneObject* parent,
-                          std::unordered_map<std::uint64_t, Object*>& map, bool asTemplate) {
+SceneObject* World::Clone(const SceneObject& original, SceneObject* parent, CloneMap& map, bool asTemplate) {
   SceneObject* o = NewObject(original.name_);
   o->isTemplate_ = asTemplate;
   map[original.Id().Key()] = o;
@@ -114,6 +113,8 @@ SceneObject* World::Clone(const SceneObject& original, SceneObject* parent,
     o->parent_ = parent;
     parent->children_.push_back(o);
   }
+  o->components_.reserve(original.components_.size());
+  o->children_.reserve(original.children_.size());
   for (const auto& c : original.components_) {
     if (c->destroyed_ || !c->type_->create) continue;
     Component* copy = c->type_->create();
@@ -130,7 +131,28 @@ SceneObject* World::Clone(const SceneObject& original, SceneObject* parent,
 }
 
 SceneObject* World::CloneRemapped(const SceneObject& original, bool asTemplate) {
-  std::unordered_map<std::uint64_t, Object*> map;
+  // The outermost copy reuses the world's table and stack; a copy made from inside one (none is
+  // known) would get its own.
+  CloneMap ownMap;
+  std::vector<SceneObject*> ownStack;
+  const bool outer = !cloning_;
+  CloneMap& map = outer ? cloneMap_ : ownMap;
+  std::vector<SceneObject*>& stack = outer ? cloneStack_ : ownStack;
+  struct Leave {
+    World& w;
+    bool outer;
+    CloneMap& map;
+    ~Leave() {
+      if (!outer) return;
+      w.cloning_ = false;
+      // A scene-sized copy leaves a big table behind; clearing it on every small copy would cost.
+      if (map.bucket_count() > 1024)
+        CloneMap().swap(map);
+      else
+        map.clear();
+    }
+  } leave{*this, outer, map};
+  cloning_ = true;
   bool wasBuilding = building_;
   building_ = true;
   SceneObject* copy = Clone(original, nullptr, map, asTemplate);
@@ -140,7 +162,8 @@ SceneObject* World::CloneRemapped(const SceneObject& original, bool asTemplate) 
     auto it = map.find(id.Key());
     return it == map.end() ? nullptr : it->second;
   };
-  std::vector<SceneObject*> stack{copy};
+  stack.clear();
+  stack.push_back(copy);
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();

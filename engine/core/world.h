@@ -310,8 +310,10 @@ class World {
   void AttachCopy(SceneObject& copy, SceneObject* parent);
   void AttachRoot(SceneObject& object, Scene& scene);
   // Copies made as templates (never active) belong to a template already or become one.
-  SceneObject* Clone(const SceneObject& original, SceneObject* parent,
-                     std::unordered_map<std::uint64_t, Object*>& map, bool asTemplate);
+  // Original id to copy, with nodes from the shared record storage.
+  using CloneMap = std::unordered_map<std::uint64_t, Object*, std::hash<std::uint64_t>, std::equal_to<>,
+                                      RecordAllocator<std::pair<const std::uint64_t, Object*>>>;
+  SceneObject* Clone(const SceneObject& original, SceneObject* parent, CloneMap& map, bool asTemplate);
   SceneObject* CloneRemapped(const SceneObject& original, bool asTemplate);
 
   const Clock* clock_;
@@ -328,7 +330,13 @@ class World {
   World* previousCurrent_ = nullptr;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // owns every scene object
-  std::unordered_map<std::uint64_t, std::size_t> objectIndex_;
+  std::unordered_map<std::uint64_t, std::size_t, std::hash<std::uint64_t>, std::equal_to<>,
+                     RecordAllocator<std::pair<const std::uint64_t, std::size_t>>>
+      objectIndex_;
+  // Reused by the outermost copy (a pool growing in battle allocates nothing for its bookkeeping).
+  CloneMap cloneMap_;
+  std::vector<SceneObject*> cloneStack_;
+  bool cloning_ = false;
   std::unique_ptr<Scene> activeScene_;
   Scene keptScene_;
   Scene templateScene_;

@@ -18,6 +18,7 @@
 #include "engine/core/curve.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/record_pool.h"
 #include "engine/core/world.h"
 #include "engine/tween/ease.h"
 
@@ -131,7 +132,9 @@ class TweenSystem : public System {
     Float,
     Value
   };
-  struct Data {
+  // Records come from the shared record storage, so the tweens of a new world or scene take the
+  // memory of those an earlier one ended.
+  struct Data : PooledRecord<Data> {
     std::uint64_t id = 0;
     Kind kind{};
     ObjectId target;
