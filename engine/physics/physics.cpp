@@ -188,6 +188,7 @@ struct PhysicsBody final : TransformWatcher {
   bool dirty = false;
   bool inWorld = false;  // simulated: in the library's world, or moved by us when `outside`
   bool outside = false;  // a dynamic body without parts: integrated by the engine itself
+  bool turned = true;    // outside: its rotation changed in the last step
   bool kinematicApplied = false;
   bool direct = false;   // the single part's own shape is the body's shape
   bool orphan = false;   // unregistered while still on its transform's watcher list
@@ -268,8 +269,8 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   // Only awake dynamic bodies move in a step; static geometry, triggers and kinematic bodies have
   // their bounds updated when code moves or resizes them.
   void updateAabbs() override {
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-      btCollisionObject* o = m_collisionObjects[i];
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btCollisionObject* o = m_nonStaticRigidBodies[i];
       if (o->getBroadphaseHandle() && o->isActive() && !o->isStaticOrKinematicObject()) updateSingleAabb(o);
     }
   }
@@ -718,7 +719,7 @@ struct Physics::Impl {
   // body gains or loses its parts.
   // A body that does not turn (most bullets) keeps its rotation as it is and skips the rotation's
   // integration altogether.
-  static void IntegrateOutside(const PhysicsBody& b, btScalar dt) {
+  static void IntegrateOutside(PhysicsBody& b, btScalar dt) {
     btRigidBody& body = *b.body;
     body.applyGravity();
     btVector3 v = body.getLinearVelocity();
@@ -728,7 +729,8 @@ struct Physics::Impl {
     v = v + body.getTotalForce() * body.getInvMass() * dt;
     body.setLinearVelocity(v);
     const btVector3 zero(0, 0, 0);
-    if (w == zero && body.getTotalTorque() == zero) {
+    b.turned = !(w == zero && body.getTotalTorque() == zero);
+    if (!b.turned) {
       body.setAngularVelocity(zero);
       btTransform& pose = body.getWorldTransform();
       pose.setOrigin(pose.getOrigin() + v * dt);
@@ -1006,10 +1008,14 @@ struct Physics::Impl {
       if (b.direct) w = w * b.offset.inverse();
       Transform& t = rb.transform();
       pulling = &b;
-      t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
+      if (b.outside && !b.turned) {
+        t.SetPosition(FromBt(w.getOrigin()));
+      } else {
+        t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
+        b.lastRot = t.Rotation();
+      }
       pulling = nullptr;
       b.lastPos = t.Position();
-      b.lastRot = t.Rotation();
       rb.velocity = b.pulledVelocity = FromBt(b.body->getLinearVelocity());
       rb.angularVelocity = b.pulledAngularVelocity = FromBt(b.body->getAngularVelocity());
     }
