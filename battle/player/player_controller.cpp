@@ -72,10 +72,13 @@ void PlayerController::OnUpdate() {
   if (canMove) Walk();
   if (generalStats) {
     fireRateDisplace = generalStats->currentGunFireRate;
-    if (fireRateText) {
+    if (fireRateText && !(fireRateDisplace == shownFireRate_ && !shownFireRateText_.empty() &&
+                          fireRateText->text == shownFireRateText_)) {
       char text[32];
       std::snprintf(text, sizeof text, "%.2f", static_cast<double>(fireRateDisplace));
       fireRateText->text = text;
+      shownFireRate_ = fireRateDisplace;
+      shownFireRateText_ = fireRateText->text;
     }
   }
   timer += engine::Time::DeltaTime();

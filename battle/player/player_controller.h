@@ -100,6 +100,10 @@ class PlayerController : public Singleton<PlayerController> {
   float distanceToStage = 0;
   bool canShootWhileMoving = true;
   float fireRateDisplace = 0;
+  // The fire rate last written into the text, and that text: it is formatted again only when
+  // either changed.
+  float shownFireRate_ = 0;
+  std::string shownFireRateText_;
   engine::Ref<engine::SceneObject> smokeEffect;
   engine::Ref<GeneralStats> generalStats;
   engine::Ref<WeaponBase> weaponBase;

@@ -4,6 +4,8 @@
 // and only those classes sit on that hook's list).
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
@@ -111,6 +113,17 @@ const ComponentType& ComponentTypeOf() {
     return t;
   }();
   return type;
+}
+
+// Whether `c` is a T, with the answer kept per concrete type: a walk over every component of the
+// world asks the runtime once per type it meets rather than once per component.
+template <class T>
+bool IsA(const Component& c) {
+  thread_local std::unordered_map<const std::type_info*, bool> known;
+  const std::type_info* type = &typeid(c);
+  auto it = known.find(type);
+  if (it == known.end()) it = known.emplace(type, dynamic_cast<const T*>(&c) != nullptr).first;
+  return it->second;
 }
 
 }  // namespace engine

@@ -110,11 +110,9 @@ class World {
   T* FindFirstActive() const {
     T* found = nullptr;
     VisitActive([&](Component* c) {
-      if (auto* t = dynamic_cast<T*>(c)) {
-        found = t;
-        return true;
-      }
-      return false;
+      if (!IsA<T>(*c)) return false;
+      found = dynamic_cast<T*>(c);
+      return true;
     });
     return found;
   }
@@ -129,7 +127,7 @@ class World {
   void FindAllActive(std::vector<T*>& out) const {
     out.clear();
     VisitActive([&out](Component* c) {
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (IsA<T>(*c)) out.push_back(dynamic_cast<T*>(c));
       return false;
     });
   }

@@ -14,8 +14,9 @@ Graphic* UI::WidgetAt(Vec2 screenPoint) {
   Graphic* found = nullptr;
   // Later objects draw over earlier ones, so the last hit is the top one.
   World::Current().VisitActive([&](Component* c) {
-    auto* g = dynamic_cast<Graphic*>(c);
-    if (!g || !g->Enabled() || !g->raycastTarget) return false;
+    if (!IsA<Graphic>(*c)) return false;
+    auto* g = static_cast<Graphic*>(c);
+    if (!g->Enabled() || !g->raycastTarget) return false;
     const auto* rect = g->gameObject().GetComponent<RectTransform>();
     if (rect && rect->GetScreenRect().Contains(screenPoint) &&
         CanvasGroup::GroupsBlockRaycasts(g->gameObject()))

@@ -217,6 +217,13 @@ TEST_F(LifecycleTest, LookUpsSkipInactiveAndSearchAncestorsAndChildren) {
   EXPECT_EQ(root->GetComponentInChildren<Probe>(), a);
   EXPECT_EQ(mid->GetComponentInChildren<Probe>(true), b);
   EXPECT_EQ(world().FindFirstActive<Early>(), nullptr);
+  // Type answers are kept per concrete type: a subclass counts as its base, other types do not.
+  auto* early = root->AddComponent<Early>();
+  auto* idle = root->AddComponent<Idle>();
+  EXPECT_EQ(world().FindAllActive<Probe>(), (std::vector<Probe*>{a, early}));
+  EXPECT_EQ(world().FindFirstActive<Early>(), early);
+  EXPECT_EQ(world().FindAllActive<Idle>(), std::vector<Idle*>{idle});
+  EXPECT_EQ(world().FindAllActive<Early>(), std::vector<Early*>{early});
 }
 
 TEST_F(LifecycleTest, AddingAComponentToAnActiveObjectWakesItInsideTheCall) {
