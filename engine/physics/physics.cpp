@@ -1123,27 +1123,207 @@ bool QueryMayHit(std::uint32_t mask, btBroadphaseProxy* proxy) {
   return b && b->component && !b->children.empty();
 }
 
+// Exact ray tests for the engine's shapes, in the shape's own frame, from p to p + d (fractions of
+// the ray in (0, 1]). The library's general convex cast costs some thousands of instructions per
+// shape a ray passes near (every bullet casts a ray every step); these cost a few dozen. None
+// reports a ray that starts inside the shape (queries ignore such colliders).
+bool RayBox(const btVector3& p, const btVector3& d, const btVector3& h, btScalar& t, btVector3& n) {
+  btScalar enter = 0, exit = 1;
+  int axis = -1;
+  bool inside = true;
+  for (int i = 0; i < 3; ++i) {
+    if (p[i] < -h[i] || p[i] > h[i]) inside = false;
+    if (d[i] == 0) {
+      if (p[i] < -h[i] || p[i] > h[i]) return false;
+      continue;
+    }
+    btScalar inv = btScalar(1) / d[i];
+    btScalar t0 = (-h[i] - p[i]) * inv, t1 = (h[i] - p[i]) * inv;
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+    }
+    exit = std::min(exit, t1);
+    if (enter > exit) return false;
+  }
+  if (inside || axis < 0) return false;
+  t = enter;
+  n = btVector3(0, 0, 0);
+  n[axis] = d[axis] > 0 ? -1 : 1;
+  return true;
+}
+
+// The nearer entry of the ray into a sphere at `c`; false when it misses or starts inside.
+bool RaySphere(const btVector3& p, const btVector3& d, const btVector3& c, btScalar r, btScalar& t) {
+  const btVector3 o = p - c;
+  const btScalar a = d.dot(d), b = o.dot(d), k = o.dot(o) - r * r;
+  if (k <= 0 || a == 0) return false;
+  const btScalar disc = b * b - a * k;
+  if (disc < 0) return false;
+  t = (-b - btSqrt(disc)) / a;
+  return t >= 0 && t <= 1;
+}
+
+// Upright capsule: radius r, the straight part from y = -hh to y = hh.
+bool RayCapsule(const btVector3& p, const btVector3& d, btScalar r, btScalar hh, btScalar& t, btVector3& n) {
+  const btScalar y = btClamped(p.y(), -hh, hh);
+  if ((p - btVector3(0, y, 0)).length2() <= r * r) return false;  // starts inside
+  bool hit = false;
+  const btScalar a = d.x() * d.x() + d.z() * d.z();
+  if (a > 0) {
+    const btScalar b = p.x() * d.x() + p.z() * d.z(), k = p.x() * p.x() + p.z() * p.z() - r * r;
+    const btScalar disc = b * b - a * k;
+    if (disc >= 0) {
+      const btScalar tc = (-b - btSqrt(disc)) / a;
+      const btScalar yc = p.y() + tc * d.y();
+      if (tc >= 0 && tc <= 1 && yc >= -hh && yc <= hh) {
+        t = tc;
+        n = btVector3(p.x() + tc * d.x(), 0, p.z() + tc * d.z()) / r;
+        hit = true;
+      }
+    }
+  }
+  for (btScalar cy : {hh, -hh}) {
+    btScalar ts;
+    const btVector3 c(0, cy, 0);
+    if (!RaySphere(p, d, c, r, ts) || (hit && ts >= t)) continue;
+    const btVector3 q = p + d * ts;
+    if (cy > 0 ? q.y() < hh : q.y() > -hh) continue;  // that part of the sphere is inside the capsule
+    t = ts;
+    n = (q - c) / r;
+    hit = true;
+  }
+  return hit;
+}
+
+// The ray against one primitive shape placed at `world`: fraction and world normal, or false.
+// `known` is false for a shape these tests do not cover.
+bool RayShape(const btCollisionShape& shape, const btTransform& world, const btVector3& from,
+              const btVector3& to, btScalar& t, btVector3& normal, bool& known) {
+  known = true;
+  const btTransform inv = world.inverse();
+  const btVector3 p = inv * from, d = inv * to - p;
+  btVector3 n;
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      if (!RayBox(p, d, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), t, n)) return false;
+      break;
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar r = static_cast<const btSphereShape&>(shape).getRadius();
+      if (!RaySphere(p, d, btVector3(0, 0, 0), r, t)) return false;
+      n = (p + d * t) / r;
+      break;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& cap = static_cast<const btCapsuleShape&>(shape);
+      if (cap.getUpAxis() != 1) {
+        known = false;
+        return false;
+      }
+      if (!RayCapsule(p, d, cap.getRadius(), cap.getHalfHeight(), t, n)) return false;
+      break;
+    }
+    default:
+      known = false;
+      return false;
+  }
+  normal = world.getBasis() * n;
+  return true;
+}
+
+bool RayTested(const btCollisionShape& shape) {
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+    case SPHERE_SHAPE_PROXYTYPE:
+      return true;
+    case CAPSULE_SHAPE_PROXYTYPE:
+      return static_cast<const btCapsuleShape&>(shape).getUpAxis() == 1;
+    case COMPOUND_SHAPE_PROXYTYPE: {
+      const auto& compound = static_cast<const btCompoundShape&>(shape);
+      for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        if (!RayTested(*compound.getChildShape(i)) ||
+            compound.getChildShape(i)->getShapeType() == COMPOUND_SHAPE_PROXYTYPE)
+          return false;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 // Nearest hit, filtered per collider (a compound body's parts can sit on different layers).
 struct RayCallback final : btCollisionWorld::RayResultCallback {
-  RayCallback(std::uint32_t mask) : mask(mask) {}
+  explicit RayCallback(std::uint32_t mask) : mask(mask) {}
   std::uint32_t mask;
   PhysicsCollider* best = nullptr;
   btVector3 normal;
 
+  void Offer(PhysicsCollider* c, const btCollisionObject* o, btScalar fraction, const btVector3& n) {
+    if (!c || !InMask(mask, *c->component)) return;
+    if (fraction <= 0) return;  // the origin is inside this collider
+    if (fraction >= m_closestHitFraction && best) return;
+    m_closestHitFraction = fraction;
+    m_collisionObject = o;
+    best = c;
+    normal = n;
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMayHit(mask, proxy); }
+  // Shapes the exact tests do not cover go through the library's own test.
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    PhysicsCollider* c = Physics::Impl::ColliderAt(r.m_collisionObject, index);
-    if (!c || !InMask(mask, *c->component)) return m_closestHitFraction;
-    if (r.m_hitFraction <= 0) return m_closestHitFraction;  // the origin is inside this collider
-    if (r.m_hitFraction >= m_closestHitFraction && best) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    best = c;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
+    Offer(Physics::Impl::ColliderAt(r.m_collisionObject, index), r.m_collisionObject, r.m_hitFraction,
+          normalInWorldSpace ? r.m_hitNormalLocal
+                             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+    return m_closestHitFraction;
   }
+};
+
+// The broadphase walk of a ray: each object whose bounds it crosses is tested exactly.
+class RayWalk final : public btBroadphaseRayCallback {
+ public:
+  RayWalk(RayCallback& cb, const btVector3& from, const btVector3& to)
+      : cb_(cb),
+        from_(from),
+        to_(to),
+        fromT_(btQuaternion::getIdentity(), from),
+        toT_(btQuaternion::getIdentity(), to) {
+    // As the library sets up its own walk.
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (cb_.m_closestHitFraction == btScalar(0)) return false;
+    if (!cb_.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape& shape = *o->getCollisionShape();
+    if (!RayTested(shape)) {
+      btCollisionWorld::rayTestSingle(fromT_, toT_, o, &shape, o->getWorldTransform(), cb_);
+    } else if (shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto& compound = static_cast<const btCompoundShape&>(shape);
+      for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        Test(o, *compound.getChildShape(i), o->getWorldTransform() * compound.getChildTransform(i), i);
+    } else {
+      Test(o, shape, o->getWorldTransform(), -1);
+    }
+    return true;
+  }
+
+ private:
+  void Test(const btCollisionObject* o, const btCollisionShape& shape, const btTransform& world, int index) {
+    btScalar t;
+    btVector3 n;
+    bool known;
+    if (RayShape(shape, world, from_, to_, t, n, known))
+      cb_.Offer(Physics::Impl::ColliderAt(o, index), o, t, n);
+  }
+  RayCallback& cb_;
+  btVector3 from_, to_;
+  btTransform fromT_, toT_;
 };
 
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
@@ -1261,7 +1441,8 @@ bool Physics::CastRay(const Vec3& origin, const Vec3& direction, float maxDistan
   impl_->SyncForQuery();
   btVector3 from = ToBt(origin), to = ToBt(origin + d * len);
   RayCallback cb(layerMask);
-  impl_->dyn.rayTest(from, to, cb);
+  RayWalk walk(cb, from, to);
+  impl_->broadphase.rayTest(from, to, walk);
   if (!cb.best) return false;
   float f = cb.m_closestHitFraction;
   hit.point = FromBt(from.lerp(to, f));
