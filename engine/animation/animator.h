@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/record_pool.h"
 
 namespace engine {
 
@@ -69,7 +70,11 @@ class Animator final : public Component {
   const Parameter* Find(std::string_view name, ParameterKind kind) const;
   Parameter* Find(std::string_view name, ParameterKind kind, const char* call);
   mutable bool declared_ = false;
-  mutable std::map<std::string, Parameter, std::less<>> parameters_;
+  // Nodes from the shared record storage: a pooled enemy's first animation call in a fight takes
+  // nodes an earlier animator gave back.
+  mutable std::map<std::string, Parameter, std::less<>,
+                   RecordAllocator<std::pair<const std::string, Parameter>>>
+      parameters_;
   std::string currentState_;
   // The call log: a ring of reused strings, made with room for a usual call when the animator is,
   // so an animator set every frame for a whole mission neither grows nor allocates.

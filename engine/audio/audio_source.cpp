@@ -1,6 +1,8 @@
 #include "engine/audio/audio_source.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -15,8 +17,9 @@ int AudioSystem::CountPlays(std::string_view clip) const {
 }
 
 std::string_view AudioSystem::Keep(std::string_view name) {
-  auto it = names_.find(name);
-  if (it == names_.end()) it = names_.emplace(name).first;
+  thread_local std::set<std::string, std::less<>> names;
+  auto it = names.find(name);
+  if (it == names.end()) it = names.emplace(name).first;
   return *it;
 }
 

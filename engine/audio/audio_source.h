@@ -3,7 +3,6 @@
 // so tests and tools can see what would have been heard. Playing is derived from the clip's
 // length, the pitch and real time. Nothing resets a source's settings between uses.
 #include <cstdint>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,8 +68,9 @@ class DeactivateWhenSilent : public Component {
   Ref<AudioSource> source_;
 };
 
-// The names point into the audio system's own copies, kept while it lives: recording a play
-// allocates nothing once each name has been heard.
+// The names point into copies kept for the life of the thread (each distinct clip and object name
+// once, shared by every world): recording a play allocates nothing once each name has been heard,
+// in this world or an earlier one.
 struct AudioPlay {
   std::string_view clip;
   std::string_view object;
@@ -92,9 +92,8 @@ class AudioSystem final : public System {
   void Record(AudioPlay play);
 
  private:
-  std::string_view Keep(std::string_view name);
+  static std::string_view Keep(std::string_view name);
   std::vector<AudioPlay> plays_;
-  std::set<std::string, std::less<>> names_;
 };
 
 }  // namespace engine

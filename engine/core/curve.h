@@ -2,6 +2,8 @@
 // Animation curves: keys with in and out tangents, evaluated as cubic Hermite segments.
 #include <vector>
 
+#include "engine/core/record_pool.h"
+
 namespace engine {
 
 struct CurveKey {
@@ -24,13 +26,16 @@ class AnimationCurve {
   // Before the first key the first value holds, after the last key the last value; no keys: 0.
   float Evaluate(float t) const;
 
-  const std::vector<CurveKey>& Keys() const { return keys_; }
+  // Key storage comes from the sized storage: a tween record or an object copy filling its curve
+  // takes memory an earlier one gave back.
+  using KeyList = std::vector<CurveKey, SizedAllocator<CurveKey>>;
+  const KeyList& Keys() const { return keys_; }
   void AddKey(CurveKey key);  // kept sorted by time
   bool Empty() const { return keys_.empty(); }
   friend bool operator==(const AnimationCurve&, const AnimationCurve&) = default;
 
  private:
-  std::vector<CurveKey> keys_;
+  KeyList keys_;
 };
 
 }  // namespace engine
