@@ -1,6 +1,7 @@
 // Physics costs: closest-hit rays and sphere overlaps through our wrapper against the same calls
 // made directly on the simulation library's world (the wrapper's overhead), in a still scene and
-// with an object moved before every ray; and one fixed step with 200 dynamic bodies.
+// with an object moved before every ray; one fixed step with 200 dynamic bodies (a pile, asleep once
+// it rests), and one with 200 bodies without parts in flight.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -254,7 +255,44 @@ void BM_FixedStep200Bodies(benchmark::State& state) {
     counted += Allocations() - before;
   }
   ReportAllocations(state, counted, static_cast<double>(state.iterations()), "step");
+  int asleep = 0;
+  for (Rigidbody* rb : world.FindAllActive<Rigidbody>())
+    if (rb->IsSleeping()) ++asleep;
+  state.counters["asleep"] = asleep;  // of the 200, once the pile has rested for a moment
 }
 BENCHMARK(BM_FixedStep200Bodies);
+
+// One fixed step with 200 bodies without parts in flight (the battle's bullets: each keeps its
+// velocity, falls or not, and has no shape until it is given one).
+void BM_FixedStep200Bullets(benchmark::State& state) {
+  VirtualClock clock;
+  World world(&clock);
+  SceneObject* ground = world.CreateObject("Ground");
+  ground->transform().SetPosition(Vec3(0, -0.5f, 0));
+  ground->AddComponent<BoxCollider>()->size = Vec3(100, 1, 100);
+  std::vector<Rigidbody*> bodies;
+  for (int i = 0; i < 200; ++i) {
+    SceneObject* o = world.CreateObject("Bullet");
+    o->transform().SetPosition(Vec3((i % 20) * 0.5f, 2, (i / 20) * 0.5f));
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->useGravity = i % 2 == 0;
+    bodies.push_back(rb);
+  }
+  Physics& p = world.GetSystem<Physics>();
+  std::int64_t steps = 0;
+  for (auto _ : state) {
+    if (steps++ % 100 == 0) {  // back to the muzzle now and then, as pooled bullets are
+      state.PauseTiming();
+      for (Rigidbody* rb : bodies) {
+        rb->transform().SetPosition(Vec3(0, 2, 0));
+        rb->velocity = Vec3(0, 0, 80);
+      }
+      state.ResumeTiming();
+    }
+    p.Simulate(TimeState::kFixedDeltaTime);
+  }
+  state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(BM_FixedStep200Bullets);
 
 }  // namespace

@@ -49,23 +49,43 @@ Animator::Parameter* Animator::Find(std::string_view name, ParameterKind kind, c
   return &it->second;
 }
 
-Animator::Animator() : callRing_(kCallLog) {
-  for (std::string& slot : callRing_) slot.reserve(40);
-}
+Animator::Animator() : callChars_(new char[kCallLog * kCallSlot]) {}
 
-std::string& Animator::NextCall() {
-  std::string& slot = callRing_[callNext_];
+Animator::CallWriter Animator::NextCall() {
+  const std::size_t slot = callNext_;
   callNext_ = (callNext_ + 1) % kCallLog;
   callCount_ = std::min(callCount_ + 1, kCallLog);
-  slot.clear();
-  return slot;
+  callLengths_[slot] = 0;
+  callIsLong_[slot] = false;
+  return CallWriter(*this, slot);
+}
+
+Animator::CallWriter& Animator::CallWriter::append(std::string_view text) {
+  std::size_t& length = a_.callLengths_[slot_];
+  char* chars = a_.callChars_.get() + slot_ * kCallSlot;
+  if (!a_.callIsLong_[slot_] && length + text.size() > kCallSlot) {
+    a_.longCalls_[slot_].assign(chars, length);
+    a_.callIsLong_[slot_] = true;
+  }
+  if (a_.callIsLong_[slot_]) {
+    a_.longCalls_[slot_].append(text);
+  } else {
+    std::copy(text.begin(), text.end(), chars + length);
+    length += text.size();
+  }
+  return *this;
+}
+
+std::string_view Animator::CallAt(std::size_t slot) const {
+  if (callIsLong_[slot]) return longCalls_[slot];
+  return std::string_view(callChars_.get() + slot * kCallSlot, callLengths_[slot]);
 }
 
 std::vector<std::string> Animator::Calls() const {
   std::vector<std::string> out;
   out.reserve(callCount_);
   const std::size_t oldest = callCount_ < kCallLog ? 0 : callNext_;
-  for (std::size_t i = 0; i < callCount_; ++i) out.push_back(callRing_[(oldest + i) % kCallLog]);
+  for (std::size_t i = 0; i < callCount_; ++i) out.emplace_back(CallAt((oldest + i) % kCallLog));
   return out;
 }
 

@@ -4,7 +4,9 @@
 // the content (or AddParameter) and exist from the moment the component does: a component placed
 // before the animator on the same object may set them in its own wake. A call naming an unknown
 // parameter is recorded, warned about and otherwise ignored.
+#include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,10 +78,27 @@ class Animator final : public Component {
                    RecordAllocator<std::pair<const std::string, Parameter>>>
       parameters_;
   std::string currentState_;
-  // The call log: a ring of reused strings, made with room for a usual call when the animator is,
-  // so an animator set every frame for a whole mission neither grows nor allocates.
-  std::string& NextCall();
-  std::vector<std::string> callRing_;
+  // The call log: a ring of slots in one block made with the animator (a copy made for a pool
+  // costs one allocation, not one per slot), so an animator set every frame for a whole mission
+  // neither grows nor allocates. A call longer than a slot goes to that slot's own string, which
+  // keeps its room for the next long call there.
+  static constexpr std::size_t kCallSlot = 48;
+  class CallWriter {
+   public:
+    CallWriter& append(std::string_view text);
+
+   private:
+    friend class Animator;
+    CallWriter(Animator& a, std::size_t slot) : a_(a), slot_(slot) {}
+    Animator& a_;
+    std::size_t slot_;
+  };
+  CallWriter NextCall();
+  std::string_view CallAt(std::size_t slot) const;
+  std::unique_ptr<char[]> callChars_;  // kCallLog slots of kCallSlot characters
+  std::array<std::size_t, kCallLog> callLengths_{};
+  std::array<std::string, kCallLog> longCalls_;  // used while a slot's call is longer than it
+  std::array<bool, kCallLog> callIsLong_{};
   std::size_t callNext_ = 0;   // the slot written next
   std::size_t callCount_ = 0;  // slots holding a call
 };

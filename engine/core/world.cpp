@@ -146,10 +146,12 @@ SceneObject* World::CloneRemapped(const SceneObject& original, bool asTemplate) 
       if (!outer) return;
       w.cloning_ = false;
       // A scene-sized copy leaves a big table behind; clearing it on every small copy would cost.
+      // clear() would wipe every bucket of the kept table, which costs more than a small copy's
+      // entries: they are erased one by one instead.
       if (map.bucket_count() > 1024)
         CloneMap().swap(map);
       else
-        map.clear();
+        for (auto it = map.begin(); it != map.end();) it = map.erase(it);
     }
   } leave{*this, outer, map};
   cloning_ = true;

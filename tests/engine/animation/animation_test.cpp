@@ -110,6 +110,15 @@ TEST_F(AnimatorTest, TheCallRecordKeepsTheLatestCallsWithoutGrowing) {
                                 : "SetBool isRunning false");
   a->ClearCalls();
   EXPECT_TRUE(a->Calls().empty());
+  // A call longer than a slot is kept whole, and its slot holds a short call again after the wrap.
+  const std::string longName(70, 'x');
+  a->boolParameters.push_back(longName);
+  a->SetBool(longName, true);
+  EXPECT_EQ(a->Calls(), std::vector<std::string>{"SetBool " + longName + " true"});
+  for (std::size_t i = 0; i < Animator::kCallLog; ++i) a->SetBool("isRunning", true);
+  a->SetBool(longName, false);
+  EXPECT_EQ(a->Calls().front(), "SetBool isRunning true");
+  EXPECT_EQ(a->Calls().back(), "SetBool " + longName + " false");
 }
 
 }  // namespace
