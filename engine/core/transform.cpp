@@ -186,6 +186,7 @@ Vec3 Transform::InverseTransformDirection(const Vec3& d) const {
 }
 
 void Transform::AddWatcher(TransformWatcher* w) {
+  if (watchers_.capacity() == 0) watchers_.reserve(8);  // the smallest block holds eight
   watchers_.push_back(w);
   AddWatchedBelow(1);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/record_pool.h"
 
 namespace engine {
 
@@ -122,7 +123,9 @@ class Transform {
   // Watchers on this transform and below (never fewer than there are; more only until the
   // extra ones' objects are gone).
   std::int64_t watchedBelow_ = 0;
-  std::vector<TransformWatcher*> watchers_;
+  // Most transforms have none, a body or collider has one or two: their lists share the sized
+  // storage, so a pool's new copies take their room from copies an earlier scene left.
+  std::vector<TransformWatcher*, SizedAllocator<TransformWatcher*>> watchers_;
   static inline std::uint64_t revision_ = 0;
 };
 

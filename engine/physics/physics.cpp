@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "engine/core/log.h"
+#include "engine/core/record_pool.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {
@@ -148,7 +149,7 @@ namespace detail {
 struct PhysicsBody;
 
 // Both records watch their object's transform, so a sync touches only what changed since the last.
-struct PhysicsCollider final : TransformWatcher {
+struct PhysicsCollider final : TransformWatcher, PooledRecord<PhysicsCollider> {
   Physics::Impl* impl = nullptr;
   Collider* component = nullptr;  // null once unregistered (freed at the next sync)
   Transform* watched = nullptr;
@@ -175,7 +176,7 @@ struct PhysicsCollider final : TransformWatcher {
   void OnReparented() override;
 };
 
-struct PhysicsBody final : TransformWatcher {
+struct PhysicsBody final : TransformWatcher, PooledRecord<PhysicsBody> {
   Physics::Impl* impl = nullptr;
   Rigidbody* component = nullptr;
   Transform* watched = nullptr;
