@@ -1,10 +1,13 @@
 #include "engine/core/record_pool.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
 constexpr std::size_t kClassStep = 64;  // bytes between size classes
 constexpr std::size_t kClasses = 64;    // blocks up to 4 KiB are kept
+constexpr std::size_t kRefillBytes = 4096;
 struct FreeBlock {
   FreeBlock* next;
 };
@@ -17,11 +20,22 @@ std::size_t ClassOf(std::size_t size) {
 void* SizedStorage::Take(std::size_t size) {
   const std::size_t c = ClassOf(size);
   if (c == 0 || c > kClasses) return ::operator new(size);
-  if (FreeBlock* f = tFree[c - 1]) {
-    tFree[c - 1] = f->next;
-    return f;
+  FreeBlock*& head = tFree[c - 1];
+  if (!head) {
+    // About 4 KiB at a time: a new peak of objects of one size (a pool growing by ten) costs one
+    // allocation, not one each.
+    const std::size_t bytes = c * kClassStep;
+    const std::size_t count = std::max<std::size_t>(1, kRefillBytes / bytes);
+    auto* chunk = static_cast<unsigned char*>(::operator new(bytes * count));
+    for (std::size_t i = count; i-- > 0;) {
+      auto* f = reinterpret_cast<FreeBlock*>(chunk + i * bytes);
+      f->next = head;
+      head = f;
+    }
   }
-  return ::operator new(c * kClassStep);
+  FreeBlock* f = head;
+  head = f->next;
+  return f;
 }
 
 void SizedStorage::Give(void* block, std::size_t size) noexcept {

@@ -61,9 +61,9 @@ class RecordStorage {
 };
 
 // Blocks of any size in classes of 64 bytes up to 4 KiB, one free list per class (per thread,
-// kept for reuse, never given back): the objects and components a scene or a pool's growth makes
-// take the memory of those an earlier scene left; coroutine frames take those of ended routines.
-// Larger blocks go to the heap as usual.
+// kept for reuse, never given back, refilled about 4 KiB at a time): the objects and components a
+// scene or a pool's growth makes take the memory of those an earlier scene left; coroutine frames
+// take those of ended routines. Larger blocks go to the heap as usual.
 class SizedStorage {
  public:
   static void* Take(std::size_t size);
