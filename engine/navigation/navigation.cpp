@@ -18,9 +18,7 @@ namespace engine {
 
 namespace {
 constexpr unsigned short kWalkFlag = 1;
-// The crowd's slots: the campaign has at most a dozen or so agents at once. The crowd walks every
-// slot a few times each update, so room far beyond that only costs time.
-constexpr int kMaxAgents = 128;
+constexpr int kMaxAgents = 512;
 constexpr int kMaxPathPolys = 256;
 constexpr int kMaxCorners = 128;
 // How far from a point to look for the mesh: agents placed by code, destinations off the mesh.
@@ -385,14 +383,16 @@ void Navigation::Rebuild() {
   bool built = mesh_->Build(verts, tris, walk, settings);
   if (!built && !tris.empty()) Log::Warning("The navigation mesh has no walkable surface.");
   crowd_.reset();
-  if (built) {
-    crowd_ = std::make_unique<CrowdHolder>();
-    crowd_->crowd->init(kMaxAgents, std::max(settings.agentRadius, 2.0f), mesh_->impl().mesh);
-  }
+  if (built) MakeCrowd();
   for (auto& s : agents_) {
     s->index = -1;
     Place(*s);
   }
+}
+
+void Navigation::MakeCrowd() {
+  crowd_ = std::make_unique<CrowdHolder>();
+  crowd_->crowd->init(crowdSlots_, std::max(settings.agentRadius, 2.0f), mesh_->impl().mesh);
 }
 
 void Navigation::SceneLoaded(int) {
@@ -461,6 +461,18 @@ void Navigation::Place(AgentState& s) {
   if (!mesh_->impl().Nearest(a.transform().Position(), ref, p, false)) return;
   s.applied = ParamsOf(a);
   s.index = crowd.addAgent(p, &s.applied);
+  if (s.index < 0 && crowdSlots_ < kMaxAgents) {
+    // A crowd twice the size, with every agent put back on the mesh (each asks for its
+    // destination again), this one too when it is not registered yet.
+    crowdSlots_ = std::min(crowdSlots_ * 2, kMaxAgents);
+    MakeCrowd();
+    for (auto& other : agents_) {
+      other->index = -1;
+      Place(*other);
+    }
+    if (s.index < 0) Place(s);
+    return;
+  }
   if (s.index < 0) {
     Log::Warning("Too many navigation agents; " + a.Where() + " stands still.");
     return;

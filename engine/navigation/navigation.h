@@ -99,6 +99,7 @@ class Navigation final : public System {
   // False when the agent is surely farther than `distance` along its path (cheaper than Remaining).
   bool MayBeWithin(const dtCrowdAgent& agent, float distance) const;
   void Step(float dt);
+  void MakeCrowd();
 
   World& world_;
   std::unique_ptr<NavMesh> mesh_;
@@ -108,6 +109,10 @@ class Navigation final : public System {
   bool shut_ = false;
   bool built_ = false;
   std::uint64_t crowdUpdates_ = 1;  // counts the crowd's moves; cached path lengths name theirs
+  // The crowd's slots: the campaign has at most a dozen or so agents at once, and the crowd walks
+  // every slot a few times each update, so it starts small and doubles when an agent finds it full.
+  static constexpr int kFirstCrowdSlots = 32;
+  int crowdSlots_ = kFirstCrowdSlots;
 };
 
 class NavAgent final : public Component, public TransformWatcher {

@@ -71,6 +71,26 @@ TEST_F(NavigationTest, AgentWalksAroundTheWallAndStopsWithinStoppingDistance) {
   EXPECT_EQ(agent->transform().Position(), rest);
 }
 
+// The crowd starts small: agents beyond its first size make it grow, and those already walking
+// keep their destinations.
+TEST_F(NavigationTest, ManyAgentsAllWalk) {
+  Level();
+  std::vector<NavAgent*> agents;
+  const Vec3 goal(-10, 0, 12);
+  for (int i = 0; i < 70; ++i) {
+    agents.push_back(Agent(Vec3(6 + (i % 7) * 1.2f, 0, -10 + (i / 7) * 1.5f)));
+    ASSERT_TRUE(agents.back()->IsOnNavMesh()) << "agent " << i;
+    ASSERT_TRUE(agents.back()->SetDestination(goal));
+  }
+  const Vec3 start = agents.front()->transform().Position();
+  Step(120);
+  for (NavAgent* a : agents) {
+    EXPECT_TRUE(a->IsOnNavMesh());
+    EXPECT_TRUE(a->HasDestination());
+  }
+  EXPECT_GT(glm::distance(agents.front()->transform().Position(), start), 1.0f);
+}
+
 TEST_F(NavigationTest, FrozenAtTimeScaleZeroAndDisabledAgentIsHarmless) {
   Level();
   NavAgent* agent = Agent(Vec3(-6, 0, 10));
