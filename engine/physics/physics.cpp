@@ -109,19 +109,25 @@ class SimulationMemory {
       *h = {kMagic, kLarge, 0};
       return h + 1;
     }
-    {
-      std::lock_guard<std::mutex> lock(Mutex());
-      FreeBlock*& head = Lists()[cls];
-      if (head) {
-        FreeBlock* b = head;
-        head = b->next;
-        return b;
+    std::lock_guard<std::mutex> lock(Mutex());
+    FreeBlock*& head = Lists()[cls];
+    if (!head) {
+      // About 4 KiB at a time, so a new peak of bodies costs one allocation per size, not one each.
+      const std::size_t stride = sizeof(Header) + (std::size_t(16) << cls);
+      const std::size_t count = std::max<std::size_t>(1, 4096 / stride);
+      auto* chunk = static_cast<unsigned char*>(std::malloc(stride * count));
+      if (!chunk) return nullptr;
+      for (std::size_t i = count; i-- > 0;) {
+        auto* h = reinterpret_cast<Header*>(chunk + i * stride);
+        *h = {kMagic, cls, 0};
+        auto* b = reinterpret_cast<FreeBlock*>(h + 1);
+        b->next = head;
+        head = b;
       }
     }
-    auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + (std::size_t(16) << cls)));
-    if (!h) return nullptr;
-    *h = {kMagic, cls, 0};
-    return h + 1;
+    FreeBlock* b = head;
+    head = b->next;
+    return b;
   }
 
   static void Release(void* p) {
@@ -1390,6 +1396,19 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
   std::vector<Collider*> out;
   Get().Overlap(center, radius, layerMask, out);
   return out;
+}
+namespace {
+thread_local std::vector<std::vector<Collider*>> tSpareOverlapLists;
+}  // namespace
+std::vector<Collider*> Physics::TakeOverlapList() {
+  if (tSpareOverlapLists.empty()) return {};
+  std::vector<Collider*> list = std::move(tSpareOverlapLists.back());
+  tSpareOverlapLists.pop_back();
+  return list;
+}
+void Physics::GiveOverlapList(std::vector<Collider*> list) {
+  list.clear();
+  tSpareOverlapLists.push_back(std::move(list));
 }
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
   Get().SetLayerCollision(a, b, !ignore);
