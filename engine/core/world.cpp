@@ -442,7 +442,9 @@ void World::RemoveFromHooks(Component& c) {
 void World::SortHooks(HookList& list) {
   CompactHooks(list);
   if (!list.dirty) return;
-  std::stable_sort(list.entries.begin(), list.entries.end(), [](const HookEntry& a, const HookEntry& b) {
+  // Sequences are unique in a world, so the order is total and a plain sort gives the stable
+  // order without the buffer a stable sort takes each time.
+  std::sort(list.entries.begin(), list.entries.end(), [](const HookEntry& a, const HookEntry& b) {
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
   });
   list.dirty = false;
