@@ -188,8 +188,10 @@ struct PhysicsBody final : TransformWatcher, PooledRecord<PhysicsBody> {
   Transform* watched = nullptr;
   std::unique_ptr<btCompoundShape> compound;  // with several parts, or one placed off the body's origin
   std::unique_ptr<btRigidBody> body;
-  std::vector<PhysicsCollider*> children;  // solid parts, in shape order
-  std::vector<PhysicsCollider*> members;   // every collider moving with it, triggers too
+  // From the sized storage, so a new peak of bodies takes lists earlier ones gave back.
+  using ColliderList = std::vector<PhysicsCollider*, SizedAllocator<PhysicsCollider*>>;
+  ColliderList children;  // solid parts, in shape order
+  ColliderList members;   // every collider moving with it, triggers too
   bool needsRebuild = true;
   bool rebuildQueued = false;
   bool dirty = false;
@@ -381,7 +383,7 @@ struct Physics::Impl {
         continue;
       }
       std::unique_ptr<btRigidBody> body = std::move(b->body);
-      std::vector<PhysicsCollider*> children = std::move(b->children), members = std::move(b->members);
+      PhysicsBody::ColliderList children = std::move(b->children), members = std::move(b->members);
       *b = PhysicsBody();
       b->body = std::move(body);
       children.clear();
@@ -795,7 +797,8 @@ struct Physics::Impl {
     b.needsRebuild = false;
   }
 
-  static void RemoveFrom(std::vector<PhysicsCollider*>& list, PhysicsCollider* c) {
+  template <class List>
+  static void RemoveFrom(List& list, PhysicsCollider* c) {
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
   }
 
