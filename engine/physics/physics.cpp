@@ -112,9 +112,9 @@ class SimulationMemory {
     std::lock_guard<std::mutex> lock(Mutex());
     FreeBlock*& head = Lists()[cls];
     if (!head) {
-      // About 4 KiB at a time, so a new peak of bodies costs one allocation per size, not one each.
+      // About 16 KiB at a time, so a new peak of bodies costs one allocation per size, not one each.
       const std::size_t stride = sizeof(Header) + (std::size_t(16) << cls);
-      const std::size_t count = std::max<std::size_t>(1, 4096 / stride);
+      const std::size_t count = std::max<std::size_t>(1, 16384 / stride);
       auto* chunk = static_cast<unsigned char*>(std::malloc(stride * count));
       if (!chunk) return nullptr;
       for (std::size_t i = count; i-- > 0;) {
