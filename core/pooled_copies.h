@@ -1,6 +1,7 @@
 #pragma once
 // How every object pool adds objects: copies of a template, each switched off as soon as it exists
 // and appended to the pool's list.
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -12,6 +13,9 @@ using PooledList = std::vector<engine::Ref<engine::SceneObject>>;
 // `amount` copies of `original`; with a `parent`, each becomes its child, placed where the template is.
 inline void AddPooledCopies(engine::World& world, engine::SceneObject& original, engine::SceneObject* parent,
                             int amount, PooledList& list) {
+  // Pools growing one at a time (rockets) still double their list, from room for sixteen.
+  const std::size_t need = list.size() + static_cast<std::size_t>(std::max(amount, 0));
+  if (list.capacity() < need) list.reserve(std::max({std::size_t(16), need, 2 * list.capacity()}));
   for (int i = 0; i < amount; ++i) {
     engine::SceneObject* copy = world.Instantiate(original);
     if (parent) copy->SetParent(parent, true);

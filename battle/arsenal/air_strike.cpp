@@ -152,9 +152,10 @@ void AirStrikeRocketBehavior::OnContactEnter(const engine::Contact& contact) {
   if (droppedByPlayer) {
     DamageEnemiesAround(at, static_cast<float>(bombRadius), stats ? stats->currentAirStrikeDamage : 0.0f);
   } else {
-    for (engine::Collider* c : engine::Physics::OverlapSphere(at, static_cast<float>(bombRadius)))
+    engine::Physics::ForEachOverlap(at, static_cast<float>(bombRadius), [](engine::Collider* c) {
       if (c)
         if (auto* health = c->gameObject().GetComponent<PlayerHealth>()) health->TakeDamage(20);
+    });
   }
   gameObject().SetActive(false);
 }

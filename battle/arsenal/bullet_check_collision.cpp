@@ -176,8 +176,9 @@ void BulletCheckCollision::OnHit(const engine::RaycastHit& hit) {
 
 void BulletCheckCollision::RocketExplode() {
   const float damage = generalStats ? generalStats->currentRocketDamage : 0.0f;
-  for (engine::Collider* c : engine::Physics::OverlapSphere(transform().Position(), rocketRadious))
+  engine::Physics::ForEachOverlap(transform().Position(), rocketRadious, [&](engine::Collider* c) {
     if (c) Damage(c->gameObject().GetComponent<EnemyHealth>(), damage);
+  });
 }
 
 void BulletCheckCollision::ShowHeadShot(const engine::Vec3& point) {

@@ -17,9 +17,10 @@ OUTPOST_REGISTER_COMPONENT(GrenadeLauncher);
 OUTPOST_REGISTER_COMPONENT(PlayerGrenadeBehavior);
 
 void DamageEnemiesAround(const engine::Vec3& centre, float radius, float damage) {
-  for (engine::Collider* c : engine::Physics::OverlapSphere(centre, radius))
+  engine::Physics::ForEachOverlap(centre, radius, [&](engine::Collider* c) {
     if (c)
       if (auto* health = c->gameObject().GetComponent<EnemyHealth>()) health->TakeDamage(damage);
+  });
 }
 
 void ShakeScreen() {

@@ -19,7 +19,10 @@ void EnemyHitEffect::OnEnable() {
   enemyHealth = gameObject().GetComponent<EnemyHealth>();
   if (EnemyHealth* health = enemyHealth.Get()) health->OnGetHit.Add(this, &EnemyHitEffect::ChangeColor);
   materials.clear();
-  for (engine::Renderer* r : gameObject().GetComponentsInChildren<engine::Renderer>(true))
+  thread_local std::vector<engine::Renderer*> renderers;  // kept: enemies re-enable every wave
+  renderers.clear();
+  gameObject().GetComponentsInChildren(renderers, true);
+  for (engine::Renderer* r : renderers)
     for (std::size_t i = 0; i < r->Materials().size(); ++i) materials.push_back({r, i});
 }
 

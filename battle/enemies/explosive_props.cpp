@@ -11,8 +11,9 @@ namespace {
 // Every enemy health on the objects of the colliders touching the sphere takes the damage, once per
 // collider; colliders without a health on their own object (head boxes, scenery) are passed over.
 void Blast(const engine::Vec3& centre, float radius, float damage) {
-  for (engine::Collider* collider : engine::Physics::OverlapSphere(centre, radius))
+  engine::Physics::ForEachOverlap(centre, radius, [&](engine::Collider* collider) {
     if (auto* health = collider->gameObject().GetComponent<EnemyHealth>()) health->TakeDamage(damage);
+  });
 }
 
 }  // namespace

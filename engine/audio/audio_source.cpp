@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/record_pool.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ int AudioSystem::CountPlays(std::string_view clip) const {
 }
 
 std::string_view AudioSystem::Keep(std::string_view name) {
-  thread_local std::set<std::string, std::less<>> names;
+  thread_local std::set<std::string, std::less<>, RecordAllocator<std::string>> names;  // pooled entries
   auto it = names.find(name);
   if (it == names.end()) it = names.emplace(name).first;
   return *it;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/core/object.h"
+#include "engine/core/record_pool.h"
 #include "engine/core/reflect.h"
 #include "engine/core/routine.h"
 
@@ -119,7 +120,16 @@ const ComponentType& ComponentTypeOf() {
 // world asks the runtime once per type it meets rather than once per component.
 template <class T>
 bool IsA(const Component& c) {
-  thread_local std::unordered_map<const std::type_info*, bool> known;
+  using Known = std::unordered_map<const std::type_info*, bool, std::hash<const std::type_info*>,
+                                   std::equal_to<const std::type_info*>,
+                                   RecordAllocator<std::pair<const std::type_info* const, bool>>>;
+  // Room for every concrete type up front, entries from the record storage: a type met for the
+  // first time in battle costs no allocation.
+  thread_local Known known = [] {
+    Known k;
+    k.reserve(256);
+    return k;
+  }();
   const std::type_info* type = &typeid(c);
   auto it = known.find(type);
   if (it == known.end()) it = known.emplace(type, dynamic_cast<const T*>(&c) != nullptr).first;

@@ -7,13 +7,18 @@
 
 namespace engine {
 
-SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
+SceneObject::SceneObject(World& world, SharedText name) : world_(world), name_(std::move(name)) {}
+
+const SharedText& SceneObject::Untagged() {
+  static const SharedText untagged("Untagged");
+  return untagged;
+}
 
 SceneObject::~SceneObject() = default;
 
 void SceneObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
-    Log::Error("Layer " + std::to_string(layer) + " of '" + name_ + "' is outside 0-31; kept " +
+    Log::Error("Layer " + std::to_string(layer) + " of '" + Name() + "' is outside 0-31; kept " +
                std::to_string(layer_) + ".");
     return;
   }
@@ -47,7 +52,7 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     const SceneObject* next = nullptr;
     for (SceneObject* c : cur->children_) {
-      if (c->name_ == part) {
+      if (c->Name() == part) {
         next = c;
         break;
       }
@@ -67,7 +72,7 @@ bool SceneObject::IsDescendantOf(const SceneObject* ancestor) const {
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   if (parent == parent_ || parent == this || (parent && parent->IsDescendantOf(this))) return;
   if (parent && parent->isTemplate_ != isTemplate_) {
-    Log::Error("Cannot parent '" + name_ + "' across a template boundary.");
+    Log::Error("Cannot parent '" + Name() + "' across a template boundary.");
     return;
   }
   Vec3 pos = transform_.Position();

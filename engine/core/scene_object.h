@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/record_pool.h"
+#include "engine/core/shared_text.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -19,11 +20,11 @@ class SceneObject final : public Object {
  public:
   ~SceneObject() override;
 
-  const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
-  const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  const std::string& Name() const { return name_.Text(); }
+  void SetName(std::string name) { name_ = SharedText(std::move(name)); }
+  const std::string& Tag() const { return tag_.Text(); }
+  void SetTag(std::string tag) { tag_ = SharedText(std::move(tag)); }
+  bool CompareTag(std::string_view tag) const { return tag_.Text() == tag; }
   int Layer() const { return layer_; }
   void SetLayer(int layer);
 
@@ -80,7 +81,7 @@ class SceneObject final : public Object {
   template <class T>
   T& RequireComponent() const {
     if (T* t = GetComponent<T>()) return *t;
-    throw NullReferenceError("'" + name_ + "' has no " + detail::TypeNameOf<T>());
+    throw NullReferenceError("'" + Name() + "' has no " + detail::TypeNameOf<T>());
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
@@ -124,11 +125,13 @@ class SceneObject final : public Object {
  private:
   friend class World;
   friend class Component;
-  SceneObject(World& world, std::string name);
+  static const SharedText& Untagged();
+  SceneObject(World& world, SharedText name);
 
   World& world_;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  // Copies share their original's texts.
+  SharedText name_;
+  SharedText tag_ = Untagged();
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

@@ -52,7 +52,7 @@ bool World::HasCurrent() {
 
 // ---------------------------------------------------------------- objects
 
-SceneObject* World::NewObject(std::string name) {
+SceneObject* World::NewObject(SharedText name) {
   auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
   SceneObject* o = obj.get();
   objectIndex_[o->Id().Key()] = objects_.size();
@@ -61,7 +61,7 @@ SceneObject* World::NewObject(std::string name) {
 }
 
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
-  SceneObject* o = NewObject(std::move(name));
+  SceneObject* o = NewObject(SharedText(std::move(name)));
   if (parent) {
     o->isTemplate_ = parent->isTemplate_;
     o->parent_ = parent;
@@ -75,7 +75,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject* World::CreateTemplate(std::string name) {
-  SceneObject* o = NewObject(std::move(name));
+  SceneObject* o = NewObject(SharedText(std::move(name)));
   o->isTemplate_ = true;
   AttachRoot(*o, templateScene_);
   return o;
@@ -177,7 +177,7 @@ SceneObject* World::CloneRemapped(const SceneObject& original, bool asTemplate) 
 
 SceneObject* World::InstantiateTemplate(const SceneObject& original, std::string name) {
   SceneObject* copy = CloneRemapped(original, true);
-  copy->name_ = std::move(name);
+  copy->name_ = SharedText(std::move(name));
   AttachRoot(*copy, templateScene_);
   return copy;
 }
@@ -442,7 +442,9 @@ void World::RemoveFromHooks(Component& c) {
 void World::SortHooks(HookList& list) {
   CompactHooks(list);
   if (!list.dirty) return;
-  std::stable_sort(list.entries.begin(), list.entries.end(), [](const HookEntry& a, const HookEntry& b) {
+  // Sequences are unique in a world, so the order is total and a plain sort gives the stable
+  // order without the buffer a stable sort takes each time.
+  std::sort(list.entries.begin(), list.entries.end(), [](const HookEntry& a, const HookEntry& b) {
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
   });
   list.dirty = false;
@@ -555,7 +557,7 @@ void World::VisitActive(const std::function<bool(Component*)>& visit) const {
 SceneObject* World::FindObject(std::string_view name) const {
   SceneObject* found = nullptr;
   VisitActiveObjects([&](SceneObject* o) {
-    if (o->name_ == name) found = o;
+    if (o->Name() == name) found = o;
     return found != nullptr;
   });
   return found;
@@ -564,7 +566,7 @@ SceneObject* World::FindObject(std::string_view name) const {
 std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
   VisitActiveObjects([&](SceneObject* o) {
-    if (o->tag_ == tag) out.push_back(o);
+    if (o->Tag() == tag) out.push_back(o);
     return false;
   });
   return out;

@@ -20,6 +20,7 @@
 #include "engine/core/record_pool.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/shared_text.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -305,7 +306,7 @@ class World {
   void PerformLoad(int buildIndex);
   void UnloadActiveScene();
   // A new object owned by the world, in no scene and under no parent yet.
-  SceneObject* NewObject(std::string name);
+  SceneObject* NewObject(SharedText name);
   void DetachFromParentOrScene(SceneObject& object);
   void AttachCopy(SceneObject& copy, SceneObject* parent);
   void AttachRoot(SceneObject& object, Scene& scene);

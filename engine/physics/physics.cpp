@@ -109,19 +109,25 @@ class SimulationMemory {
       *h = {kMagic, kLarge, 0};
       return h + 1;
     }
-    {
-      std::lock_guard<std::mutex> lock(Mutex());
-      FreeBlock*& head = Lists()[cls];
-      if (head) {
-        FreeBlock* b = head;
-        head = b->next;
-        return b;
+    std::lock_guard<std::mutex> lock(Mutex());
+    FreeBlock*& head = Lists()[cls];
+    if (!head) {
+      // About 16 KiB at a time, so a new peak of bodies costs one allocation per size, not one each.
+      const std::size_t stride = sizeof(Header) + (std::size_t(16) << cls);
+      const std::size_t count = std::max<std::size_t>(1, 16384 / stride);
+      auto* chunk = static_cast<unsigned char*>(std::malloc(stride * count));
+      if (!chunk) return nullptr;
+      for (std::size_t i = count; i-- > 0;) {
+        auto* h = reinterpret_cast<Header*>(chunk + i * stride);
+        *h = {kMagic, cls, 0};
+        auto* b = reinterpret_cast<FreeBlock*>(h + 1);
+        b->next = head;
+        head = b;
       }
     }
-    auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + (std::size_t(16) << cls)));
-    if (!h) return nullptr;
-    *h = {kMagic, cls, 0};
-    return h + 1;
+    FreeBlock* b = head;
+    head = b->next;
+    return b;
   }
 
   static void Release(void* p) {
@@ -182,8 +188,10 @@ struct PhysicsBody final : TransformWatcher, PooledRecord<PhysicsBody> {
   Transform* watched = nullptr;
   std::unique_ptr<btCompoundShape> compound;  // with several parts, or one placed off the body's origin
   std::unique_ptr<btRigidBody> body;
-  std::vector<PhysicsCollider*> children;  // solid parts, in shape order
-  std::vector<PhysicsCollider*> members;   // every collider moving with it, triggers too
+  // From the sized storage, so a new peak of bodies takes lists earlier ones gave back.
+  using ColliderList = std::vector<PhysicsCollider*, SizedAllocator<PhysicsCollider*>>;
+  ColliderList children;  // solid parts, in shape order
+  ColliderList members;   // every collider moving with it, triggers too
   bool needsRebuild = true;
   bool rebuildQueued = false;
   bool dirty = false;
@@ -375,7 +383,7 @@ struct Physics::Impl {
         continue;
       }
       std::unique_ptr<btRigidBody> body = std::move(b->body);
-      std::vector<PhysicsCollider*> children = std::move(b->children), members = std::move(b->members);
+      PhysicsBody::ColliderList children = std::move(b->children), members = std::move(b->members);
       *b = PhysicsBody();
       b->body = std::move(body);
       children.clear();
@@ -789,7 +797,8 @@ struct Physics::Impl {
     b.needsRebuild = false;
   }
 
-  static void RemoveFrom(std::vector<PhysicsCollider*>& list, PhysicsCollider* c) {
+  template <class List>
+  static void RemoveFrom(List& list, PhysicsCollider* c) {
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
   }
 
@@ -1390,6 +1399,19 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
   std::vector<Collider*> out;
   Get().Overlap(center, radius, layerMask, out);
   return out;
+}
+namespace {
+thread_local std::vector<std::vector<Collider*>> tSpareOverlapLists;
+}  // namespace
+std::vector<Collider*> Physics::TakeOverlapList() {
+  if (tSpareOverlapLists.empty()) return {};
+  std::vector<Collider*> list = std::move(tSpareOverlapLists.back());
+  tSpareOverlapLists.pop_back();
+  return list;
+}
+void Physics::GiveOverlapList(std::vector<Collider*> list) {
+  list.clear();
+  tSpareOverlapLists.push_back(std::move(list));
 }
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
   Get().SetLayerCollision(a, b, !ignore);

@@ -55,6 +55,15 @@ class Physics final : public System {
   }
   static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
                                               std::uint32_t layerMask = kAllLayers);
+  // Calls `f` on each collider OverlapSphere would list, from a list lent for the call, so an
+  // explosion in battle tests its sphere without allocating. Calls may nest.
+  template <class F>
+  static void ForEachOverlap(const Vec3& center, float radius, F&& f, std::uint32_t layerMask = kAllLayers) {
+    std::vector<Collider*> list = TakeOverlapList();
+    Get().Overlap(center, radius, layerMask, list);
+    for (Collider* c : list) f(c);
+    GiveOverlapList(std::move(list));
+  }
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
   static bool GetIgnoreLayerCollision(int a, int b);
 
@@ -84,6 +93,8 @@ class Physics final : public System {
   struct Impl;
 
  private:
+  static std::vector<Collider*> TakeOverlapList();
+  static void GiveOverlapList(std::vector<Collider*> list);
   friend class Collider;
   friend class Rigidbody;
   void Register(Collider& c);

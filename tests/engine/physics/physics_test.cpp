@@ -168,6 +168,18 @@ TEST_F(PhysicsTest, OverlapSphereFindsEveryColliderTouching) {
             (std::vector<std::string>{"A", "T"}));
   EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0), 2.4f)), (std::vector<std::string>{"A"}));
   EXPECT_TRUE(Physics::OverlapSphere(Vec3(10, 0, 0), 1).empty());
+
+  // The lent-list form sees the same colliders, also when a call nests inside another (a blast
+  // setting off a blast elsewhere) and after the lists have been lent before.
+  for (int round = 0; round < 2; ++round) {
+    std::vector<Collider*> outer, inner;
+    Physics::ForEachOverlap(Vec3(0), 4, [&](Collider* c) {
+      outer.push_back(c);
+      Physics::ForEachOverlap(Vec3(20, 0, 0), 1, [&](Collider* d) { inner.push_back(d); });
+    });
+    EXPECT_EQ(names(outer), (std::vector<std::string>{"A", "B", "T"}));
+    EXPECT_EQ(names(inner), (std::vector<std::string>{"Far", "Far", "Far"}));
+  }
 }
 
 TEST_F(PhysicsTest, FallingBodyLandsStaysAndReportsContactOnce) {
