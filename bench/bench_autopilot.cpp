@@ -29,9 +29,9 @@ void BM_AutopilotMissionOnLevel0(benchmark::State& state) {
       const double gameStart = world.time().time;
       const auto wallStart = std::chrono::steady_clock::now();
       for (int frame = 0; frame < 60 * 60 * 15 && !input.MissionEnded(); ++frame) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadCpuSeconds();
         runner.RunFrames(1);
-        const double cpu = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double cpu = ThreadCpuSeconds() - t0;
         busiest = std::max(busiest, cpu);
         // The first frame fills the pools (their start steps): set-up rather than play.
         if (frame == 0)

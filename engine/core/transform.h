@@ -102,8 +102,8 @@ class Transform {
   };
 
   void Changed();
-  // Drops the cached views of every transform below, and calls `f` on the watchers there, in
-  // depth-first order; subtrees with nothing cached and no watchers are skipped.
+  // Calls `f` on the watchers of every transform below, in depth-first order, skipping subtrees
+  // that no watcher watches (Invalidate drops the cached views).
   template <class F>
   void ForEachBelow(F&& f);
   void Invalidate();

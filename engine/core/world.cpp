@@ -145,9 +145,9 @@ SceneObject* World::CloneRemapped(const SceneObject& original, bool asTemplate) 
     ~Leave() {
       if (!outer) return;
       w.cloning_ = false;
-      // A scene-sized copy leaves a big table behind; clearing it on every small copy would cost.
-      // clear() would wipe every bucket of the kept table, which costs more than a small copy's
-      // entries: they are erased one by one instead.
+      // A scene-sized copy leaves a big table behind, which is let go. Otherwise the entries are
+      // erased one by one: clear() would wipe every bucket of the kept table, which costs more
+      // than a small copy's entries.
       if (map.bucket_count() > 1024)
         CloneMap().swap(map);
       else

@@ -162,11 +162,9 @@ class World {
   // --- Systems
   template <class T>
   T& GetSystem() {
-    // Queries ask for their system many times a frame: a slot per type spares them the map.
+    // Queries ask for their system many times a frame: each type has a slot, found without a map.
     const std::size_t slot = detail::SystemSlot<T>();
     if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T&>(*systemSlots_[slot]);
-    auto it = systems_.find(std::type_index(typeid(T)));
-    if (it != systems_.end()) return static_cast<T&>(*it->second);
     auto sys = std::make_unique<T>(*this);
     T& ref = *sys;
     systemOrder_.push_back(sys.get());
@@ -178,9 +176,7 @@ class World {
   template <class T>
   T* FindSystem() const {
     const std::size_t slot = detail::SystemSlot<T>();
-    if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T*>(systemSlots_[slot]);
-    auto it = systems_.find(std::type_index(typeid(T)));
-    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot]) : nullptr;
   }
 
   // --- Main-loop queue: work posted here runs at the queue's point of a later frame, in order.
@@ -377,7 +373,7 @@ class World {
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> postedRunning_;
 
-  std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;  // owns them; found by slot
   std::vector<System*> systemOrder_;
   std::vector<System*> systemSlots_;  // by detail::SystemSlot<T>(); null where none was made
 };

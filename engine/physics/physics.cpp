@@ -1208,10 +1208,9 @@ bool RayCapsule(const btVector3& p, const btVector3& d, btScalar r, btScalar hh,
 }
 
 // The ray against one primitive shape placed at `world`: fraction and world normal, or false.
-// `known` is false for a shape these tests do not cover.
+// Only shapes RayTested accepts come here.
 bool RayShape(const btCollisionShape& shape, const btTransform& world, const btVector3& from,
-              const btVector3& to, btScalar& t, btVector3& normal, bool& known) {
-  known = true;
+              const btVector3& to, btScalar& t, btVector3& normal) {
   const btTransform inv = world.inverse();
   const btVector3 p = inv * from, d = inv * to - p;
   btVector3 n;
@@ -1227,15 +1226,10 @@ bool RayShape(const btCollisionShape& shape, const btTransform& world, const btV
     }
     case CAPSULE_SHAPE_PROXYTYPE: {
       const auto& cap = static_cast<const btCapsuleShape&>(shape);
-      if (cap.getUpAxis() != 1) {
-        known = false;
-        return false;
-      }
       if (!RayCapsule(p, d, cap.getRadius(), cap.getHalfHeight(), t, n)) return false;
       break;
     }
     default:
-      known = false;
       return false;
   }
   normal = world.getBasis() * n;
@@ -1327,9 +1321,7 @@ class RayWalk final : public btBroadphaseRayCallback {
   void Test(const btCollisionObject* o, const btCollisionShape& shape, const btTransform& world, int index) {
     btScalar t;
     btVector3 n;
-    bool known;
-    if (RayShape(shape, world, from_, to_, t, n, known))
-      cb_.Offer(Physics::Impl::ColliderAt(o, index), o, t, n);
+    if (RayShape(shape, world, from_, to_, t, n)) cb_.Offer(Physics::Impl::ColliderAt(o, index), o, t, n);
   }
   RayCallback& cb_;
   btVector3 from_, to_;
@@ -1621,7 +1613,8 @@ std::unique_ptr<R> TakeRecord(std::vector<std::unique_ptr<R>>& list, R* rec) {
 void Physics::Unregister(Collider& c, bool transformAlive) {
   PhysicsCollider* rec = c.state_;
   if (!rec) return;
-  impl_->WakeTouching(rec->serial);
+  // What rested on it wakes (removing its own object does that too).
+  if (!rec->object) impl_->WakeTouching(rec->serial);
   impl_->RemoveObject(*rec);  // gone from queries at once
   rec->component = nullptr;
   c.state_ = nullptr;
