@@ -13,9 +13,10 @@ PLAY_ARGS ?= --autopilot win --missions 1
 setup:
 	@bash tools/setup.sh
 
+# The program alone: the tests and benchmarks are built by `make test` and `make bench`.
 play: setup
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
+	cmake --build --preset release -j $(JOBS) --target outpost
 ifneq ($(filter --window,$(OUTPOST_ARGS)),)
 	./build/release/app/outpost $(PLAY_ARGS) $(OUTPOST_ARGS)
 else

@@ -67,7 +67,8 @@ void BM_PlaceBody(benchmark::State& state) {
   Transform& t = world.CreateObject("body")->transform();
   float x = 0;
   for (auto _ : state) {
-    t.SetPositionAndRotation(Vec3(x += 0.01f, 1, 2), math::Euler(0, x, 0));
+    x += 0.01f;
+    t.SetPositionAndRotation(Vec3(x, 1, 2), math::Euler(0, x, 0));
     benchmark::DoNotOptimize(t.Position());
     benchmark::DoNotOptimize(t.Rotation());
   }
