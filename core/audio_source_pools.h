@@ -3,6 +3,7 @@
 // pool resets nothing on the objects it hands out.
 #include <vector>
 
+#include "core/pooled_copies.h"
 #include "core/singleton.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
@@ -44,7 +45,8 @@ class AudioSourcePoolingMenuScene : public Singleton<AudioSourcePoolingMenuScene
 
   template <class B>
   static void Describe(B& b) {
-    b.Field("audioSourcePoolAmount", &AudioSourcePoolingMenuScene::audioSourcePoolAmount);
+    b.Field("audioSourcePoolAmount", &AudioSourcePoolingMenuScene::audioSourcePoolAmount)
+        .Within(0, kMaxPoolAmount);
     b.Field("audioTemplate", &AudioSourcePoolingMenuScene::audioTemplate);
   }
 

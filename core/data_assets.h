@@ -5,6 +5,17 @@
 #include "engine/core/asset.h"
 #include "engine/core/reflect.h"
 
+// What content may give an item: room for any balance, none for a price that overflows, a gun
+// that never fires or a damage that heals.
+namespace item_limits {
+constexpr double kMaxIndex = 1000;
+constexpr double kMaxLevel = 1000;
+constexpr double kMaxDamage = 100000;
+constexpr double kMaxPrice = 10000000;
+constexpr double kMinShotInterval = 0.01;  // seconds
+constexpr double kMaxShotInterval = 10;
+}  // namespace item_limits
+
 class GunDataSO : public engine::Asset {
  public:
   int gun_Index = 0;
@@ -19,14 +30,15 @@ class GunDataSO : public engine::Asset {
 
   template <class B>
   static void Describe(B& b) {
-    b.Field("gun_Index", &GunDataSO::gun_Index).Field("gun_Name", &GunDataSO::gun_Name);
-    b.Field("gun_unlockByDefault", &GunDataSO::gun_unlockByDefault)
-        .Field("gun_MaxLevel", &GunDataSO::gun_MaxLevel);
-    b.Field("gun_BaseDamage", &GunDataSO::gun_BaseDamage)
-        .Field("gun_LevelUnlock", &GunDataSO::gun_LevelUnlock);
-    b.Field("gun_BaseUpgradePrice", &GunDataSO::gun_BaseUpgradePrice)
-        .Field("gun_fireRate", &GunDataSO::gun_fireRate);
-    b.Field("gun_CardPrice", &GunDataSO::gun_CardPrice);
+    using namespace item_limits;
+    b.Field("gun_Index", &GunDataSO::gun_Index).Within(0, kMaxIndex).Field("gun_Name", &GunDataSO::gun_Name);
+    b.Field("gun_unlockByDefault", &GunDataSO::gun_unlockByDefault);
+    b.Field("gun_MaxLevel", &GunDataSO::gun_MaxLevel).Within(1, kMaxLevel);
+    b.Field("gun_BaseDamage", &GunDataSO::gun_BaseDamage).Within(0, kMaxDamage);
+    b.Field("gun_LevelUnlock", &GunDataSO::gun_LevelUnlock).Within(0, kMaxLevel);
+    b.Field("gun_BaseUpgradePrice", &GunDataSO::gun_BaseUpgradePrice).Within(0, kMaxPrice);
+    b.Field("gun_fireRate", &GunDataSO::gun_fireRate).Within(kMinShotInterval, kMaxShotInterval);
+    b.Field("gun_CardPrice", &GunDataSO::gun_CardPrice).Within(0, kMaxPrice);
   }
 };
 
@@ -43,14 +55,15 @@ class SpecialWeaponSO : public engine::Asset {
 
   template <class B>
   static void Describe(B& b) {
-    b.Field("specialWP_Index", &SpecialWeaponSO::specialWP_Index);
+    using namespace item_limits;
+    b.Field("specialWP_Index", &SpecialWeaponSO::specialWP_Index).Within(0, kMaxIndex);
     b.Field("specialWP_Name", &SpecialWeaponSO::specialWP_Name);
     b.Field("gun_unlockByDefault", &SpecialWeaponSO::gun_unlockByDefault);
-    b.Field("specialWP_MaxLevel", &SpecialWeaponSO::specialWP_MaxLevel);
-    b.Field("specialWP_BaseDamage", &SpecialWeaponSO::specialWP_BaseDamage);
-    b.Field("specialWP_LevelUnlock", &SpecialWeaponSO::specialWP_LevelUnlock);
-    b.Field("specialWP_BaseUpgradePrice", &SpecialWeaponSO::specialWP_BaseUpgradePrice);
-    b.Field("specialWP_CardPrice", &SpecialWeaponSO::specialWP_CardPrice);
+    b.Field("specialWP_MaxLevel", &SpecialWeaponSO::specialWP_MaxLevel).Within(1, kMaxLevel);
+    b.Field("specialWP_BaseDamage", &SpecialWeaponSO::specialWP_BaseDamage).Within(0, kMaxDamage);
+    b.Field("specialWP_LevelUnlock", &SpecialWeaponSO::specialWP_LevelUnlock).Within(0, kMaxLevel);
+    b.Field("specialWP_BaseUpgradePrice", &SpecialWeaponSO::specialWP_BaseUpgradePrice).Within(0, kMaxPrice);
+    b.Field("specialWP_CardPrice", &SpecialWeaponSO::specialWP_CardPrice).Within(0, kMaxPrice);
   }
 };
 
@@ -67,12 +80,15 @@ class TroopSO : public engine::Asset {
 
   template <class B>
   static void Describe(B& b) {
-    b.Field("troop_Index", &TroopSO::troop_Index).Field("troop_Name", &TroopSO::troop_Name);
-    b.Field("troop_unlockByDefault", &TroopSO::troop_unlockByDefault)
-        .Field("troop_MaxLevel", &TroopSO::troop_MaxLevel);
-    b.Field("troop_BaseDamage", &TroopSO::troop_BaseDamage)
-        .Field("troop_LevelUnlock", &TroopSO::troop_LevelUnlock);
-    b.Field("troop_BaseUpgradePrice", &TroopSO::troop_BaseUpgradePrice);
-    b.Field("troop_CardPrice", &TroopSO::troop_CardPrice);
+    using namespace item_limits;
+    b.Field("troop_Index", &TroopSO::troop_Index)
+        .Within(0, kMaxIndex)
+        .Field("troop_Name", &TroopSO::troop_Name);
+    b.Field("troop_unlockByDefault", &TroopSO::troop_unlockByDefault);
+    b.Field("troop_MaxLevel", &TroopSO::troop_MaxLevel).Within(1, kMaxLevel);
+    b.Field("troop_BaseDamage", &TroopSO::troop_BaseDamage).Within(0, kMaxDamage);
+    b.Field("troop_LevelUnlock", &TroopSO::troop_LevelUnlock).Within(0, kMaxLevel);
+    b.Field("troop_BaseUpgradePrice", &TroopSO::troop_BaseUpgradePrice).Within(0, kMaxPrice);
+    b.Field("troop_CardPrice", &TroopSO::troop_CardPrice).Within(0, kMaxPrice);
   }
 };

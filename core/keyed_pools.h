@@ -19,7 +19,7 @@ class EffectPool : public Singleton<EffectPool> {
     template <class B>
     static void Describe(B& b) {
       b.Field("effectType", &EffectInfo::effectType).Field("effectTemplate", &EffectInfo::effectTemplate);
-      b.Field("effectAmount", &EffectInfo::effectAmount);
+      b.Field("effectAmount", &EffectInfo::effectAmount).Within(0, kMaxPoolAmount);
     }
   };
   std::vector<EffectInfo> effectInfos;
@@ -47,7 +47,7 @@ class EnemyBulletPool : public Singleton<EnemyBulletPool> {
     static void Describe(B& b) {
       b.Field("enemyBulletType", &EnemyBulletInfo::enemyBulletType);
       b.Field("enemyBulletTemplate", &EnemyBulletInfo::enemyBulletTemplate);
-      b.Field("bulletAmount", &EnemyBulletInfo::bulletAmount);
+      b.Field("bulletAmount", &EnemyBulletInfo::bulletAmount).Within(0, kMaxPoolAmount);
     }
   };
   std::vector<EnemyBulletInfo> bulletInfos;
@@ -73,7 +73,7 @@ class EnemyPool : public Singleton<EnemyPool> {
     template <class B>
     static void Describe(B& b) {
       b.Field("enemyType", &EnemyInfo::enemyType).Field("enemyTemplate", &EnemyInfo::enemyTemplate);
-      b.Field("enemyAmount", &EnemyInfo::enemyAmount);
+      b.Field("enemyAmount", &EnemyInfo::enemyAmount).Within(0, kMaxPoolAmount);
     }
   };
   std::vector<EnemyInfo> enemyInfos;

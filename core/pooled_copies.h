@@ -10,6 +10,10 @@
 
 using PooledList = std::vector<engine::Ref<engine::SceneObject>>;
 
+// The most copies content may ask one pool entry to make up front: far more than a mission keeps
+// busy, and few enough that filling a pool never runs the machine out of memory.
+inline constexpr double kMaxPoolAmount = 1000;
+
 // `amount` copies of `original`; with a `parent`, each becomes its child, placed where the template is.
 inline void AddPooledCopies(engine::World& world, engine::SceneObject& original, engine::SceneObject* parent,
                             int amount, PooledList& list) {

@@ -75,6 +75,13 @@ class WaveController : public engine::Component {
 // The pooled kinds: `enemyCount` enemies around (or at) `spawnPosUnique` each time they are enabled.
 class PooledWave : public WaveController {
  public:
+  // The most one kind may bring at once, and how far from the world's origin it may spawn: a wave
+  // that large could never be fought, and its walkers would overrun the navigation crowd.
+  static constexpr double kMaxEnemyCount = 100;
+  static constexpr double kMaxSpawnDistance = 10000;
+  // All kinds of one wave together: the navigation crowd's size.
+  static constexpr int kMaxWaveEnemies = 512;
+
   engine::Vec3 spawnPosUnique{0};
   int enemyCount = 0;
 
@@ -83,7 +90,8 @@ class PooledWave : public WaveController {
   template <class B>
   static void Describe(B& b) {
     WaveController::Describe(b);
-    b.Field("spawnPosUnique", &PooledWave::spawnPosUnique).Field("enemyCount", &PooledWave::enemyCount);
+    b.Field("spawnPosUnique", &PooledWave::spawnPosUnique).Within(-kMaxSpawnDistance, kMaxSpawnDistance);
+    b.Field("enemyCount", &PooledWave::enemyCount).Within(0, kMaxEnemyCount);
   }
 
  protected:

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -38,6 +39,24 @@ constexpr int kMaxInstanceDepth = 32;  // templates instancing templates, one in
 constexpr int kMaxTreeDepth = 256;     // objects under objects, instances expanded
 constexpr std::size_t kMaxObjectsPerLoad = 100000;
 constexpr std::size_t kMaxContentFileBytes = 8u << 20;
+// Where objects may stand and how far they may be stretched: a level is a few hundred metres
+// across, and the physics and the navigation build lose precision, then memory, far past that.
+const FieldLimits kWorldPosition{-10000, 10000};
+const FieldLimits kObjectScale{-1000, 1000};
+
+// True when `full`, links followed, is not inside `root`: a link in the content folder must not
+// make the game read (and quote in its messages) a file from elsewhere on the machine.
+bool LeadsOutside(const std::string& root, const std::string& full) {
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::weakly_canonical(root, ec);
+  if (ec) return false;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(full, ec);
+  if (ec) return false;
+  auto b = base.begin(), t = target.begin();
+  for (; b != base.end() && !b->empty(); ++b, ++t)
+    if (t == target.end() || *t != *b) return true;
+  return false;
+}
 
 std::string Quote(std::string_view s) {
   std::string out = "'";
@@ -230,6 +249,10 @@ struct ContentLibrary::Impl {
     } else {
       std::string why;
       const std::string full = lib.root_ + "/" + path;
+      if (LeadsOutside(lib.root_, full)) {
+        fl.Error("", "", "the file is a link that leads outside the content folder; it is not read.");
+        return std::nullopt;
+      }
       contents = ReadWholeFile(full, kMaxContentFileBytes, &why);
       if (!contents) {
         std::error_code ec;
@@ -379,8 +402,30 @@ struct ContentLibrary::Impl {
     return a;
   }
 
+  // The numbers of `j` (one, or a vector's, or a list's) against the field's declared range.
+  bool WithinLimits(FileLoad& fl, const FieldLimits& limits, const J& j, const std::string& path,
+                    const std::string& field) {
+    if (j.is_array()) {
+      for (const J& item : j)
+        if (!WithinLimits(fl, limits, item, path, field)) return false;
+      return true;
+    }
+    auto d = ReadNumber(j);
+    if (!d || limits.Holds(*d)) return true;  // a value of the wrong type is the reader's to report
+    fl.Error(path, field,
+             "the value " + FormatNumber(*d) + " is out of range: it must lie between " +
+                 FormatNumber(limits.min) + " and " + FormatNumber(limits.max) + ".");
+    return false;
+  }
+  static std::string FormatNumber(double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", d);
+    return buf;
+  }
+
   void ReadValue(FileLoad& fl, const FieldType& t, void* value, const J& j, const std::string& path,
-                 const std::string& field) {
+                 const std::string& field, const FieldLimits& limits = {}) {
+    if (limits.Any() && t.kind != FieldKind::Struct && !WithinLimits(fl, limits, j, path, field)) return;
     switch (t.kind) {
       case FieldKind::Bool:
         if (!j.is_boolean()) return fl.Error(path, field, "expected true or false, found " + Found(j) + ".");
@@ -454,7 +499,8 @@ struct ContentLibrary::Impl {
           return fl.Error(path, field, "expected a list (" + t.name + "), found " + Found(j) + ".");
         t.resize(value, j.size());
         for (std::size_t i = 0; i < j.size(); ++i)
-          ReadValue(fl, *t.element, t.at(value, i), j[i], path, field + "[" + std::to_string(i) + "]");
+          ReadValue(fl, *t.element, t.at(value, i), j[i], path, field + "[" + std::to_string(i) + "]",
+                    limits);
         return;
       }
       case FieldKind::Struct: {
@@ -466,7 +512,7 @@ struct ContentLibrary::Impl {
             fl.Error(path, field, t.name + " has no field " + Quote(it.key()) + ".");
             continue;
           }
-          ReadValue(fl, *f->type, f->access(value), it.value(), path, field + "." + f->name);
+          ReadValue(fl, *f->type, f->access(value), it.value(), path, field + "." + f->name, f->limits);
         }
         if (IsBindingStruct(t))
           fl.bindings.push_back({&t, value, j.contains("target") ? &j["target"] : nullptr, path, field});
@@ -663,7 +709,7 @@ struct ContentLibrary::Impl {
         fl.Error(path, field, "the field is set twice in this file.");
         continue;
       }
-      ReadValue(fl, *f->type, f->access(owner), it.value(), path, field);
+      ReadValue(fl, *f->type, f->access(owner), it.value(), path, field, f->limits);
     }
   }
 
@@ -746,13 +792,14 @@ struct ContentLibrary::Impl {
         fl.Error(path, "layer", "expected a layer number from 0 to 31, found " + Found(j["layer"]) + ".");
     }
     float v[3];
-    if (j.contains("position") &&
+    if (j.contains("position") && WithinLimits(fl, kWorldPosition, j["position"], path, "position") &&
         ReadFloats<3>(fl, j["position"], v, 3, path, "position", "a position [x, y, z]"))
       o.transform().SetLocalPosition(Vec3(v[0], v[1], v[2]));
     if (j.contains("rotation") &&
         ReadFloats<3>(fl, j["rotation"], v, 3, path, "rotation", "a rotation in degrees [x, y, z]"))
       o.transform().SetLocalRotation(math::Euler(v[0], v[1], v[2]));
-    if (j.contains("scale") && ReadFloats<3>(fl, j["scale"], v, 3, path, "scale", "a scale [x, y, z]"))
+    if (j.contains("scale") && WithinLimits(fl, kObjectScale, j["scale"], path, "scale") &&
+        ReadFloats<3>(fl, j["scale"], v, 3, path, "scale", "a scale [x, y, z]"))
       o.transform().SetLocalScale(Vec3(v[0], v[1], v[2]));
     if (j.contains("components")) ReadComponents(fl, o, j["components"], path, isInstance);
     if (j.contains("children")) {
@@ -1102,8 +1149,7 @@ struct ContentLibrary::Impl {
       CheckBindings(fl);
     }
     bool ok = doc && fl.errors.empty();
-    if (asTemplates)
-      for (SceneObject* r : fl.roots) lib.world_.Destroy(r);
+    if (asTemplates) lib.world_.Destroy(fl.roots);
     Finish(fl);
     return ok;
   }
@@ -1259,7 +1305,8 @@ std::vector<ContentError> CheckContent(const std::string& root, int* filesChecke
   std::map<std::int64_t, std::string> scenes;
   impl.Collect(&errors, [&] {
     for (const std::string& file : files) {
-      auto text = ReadWholeFile(root + "/" + file, kMaxContentFileBytes);
+      const bool outside = LeadsOutside(root, root + "/" + file);
+      auto text = outside ? std::nullopt : ReadWholeFile(root + "/" + file, kMaxContentFileBytes);
       auto doc = text ? ParseOrderedJson(*text) : std::nullopt;
       bool failed = false;
       if (doc && doc->is_object() && doc->contains("template")) {
@@ -1294,7 +1341,10 @@ std::vector<ContentError> CheckContent(const std::string& root, int* filesChecke
                 "\"type\" or \"clips\" key.");
           impl.Finish(fl);
         } else {
-          impl.ReferError(nullptr, file, "", "", "the file cannot be read.");
+          impl.ReferError(nullptr, file, "", "",
+                          outside
+                              ? "the file is a link that leads outside the content folder; it is not read."
+                              : "the file cannot be read.");
         }
       }
     }

@@ -96,11 +96,24 @@ struct FieldType {
   const std::vector<FieldInfo>* fields = nullptr;
 };
 
+// The range a designer-set number must lie in, declared with the field (`.Within(lo, hi)`): content
+// outside it is refused when it loads, so a count, a size or a rate that no mission could survive
+// never reaches the game. For vectors and lists it holds for every number in them.
+struct FieldLimits {
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  bool Holds(double v) const { return v >= min && v <= max; }
+  bool Any() const {
+    return min > -std::numeric_limits<double>::infinity() || max < std::numeric_limits<double>::infinity();
+  }
+};
+
 struct FieldInfo {
   std::string name;
   const FieldType* type = nullptr;
   // The member inside its owner: a Component* for component fields, the struct for struct fields.
   std::function<void*(void* owner)> access;
+  FieldLimits limits;
 };
 
 struct OperationInfo {
@@ -314,10 +327,12 @@ const FieldType& FieldTypeOf() {
 template <class Owner, class OwnerBase, class C, class M>
 FieldInfo MakeField(std::string name, M C::* member) {
   static_assert(std::is_base_of_v<C, Owner>);
-  return FieldInfo{std::move(name), &FieldTypeOf<M>(), [member](void* owner) -> void* {
+  return FieldInfo{std::move(name), &FieldTypeOf<M>(),
+                   [member](void* owner) -> void* {
                      Owner* o = static_cast<Owner*>(static_cast<OwnerBase*>(owner));
                      return &(o->*member);
-                   }};
+                   },
+                   FieldLimits{}};
 }
 
 template <class S>
@@ -326,6 +341,11 @@ class StructBuilder {
   template <class C, class M>
   StructBuilder& Field(std::string name, M C::* member) {
     fields_.push_back(MakeField<S, S>(std::move(name), member));
+    return *this;
+  }
+  // Limits the field declared last (see FieldLimits).
+  StructBuilder& Within(double lo, double hi) {
+    fields_.back().limits = {lo, hi};
     return *this;
   }
   std::vector<FieldInfo> Take() { return std::move(fields_); }
@@ -343,6 +363,11 @@ class ComponentTypeBuilder {
   template <class C, class M>
   ComponentTypeBuilder& Field(std::string name, M C::* member) {
     type_.fields.push_back(detail::MakeField<T, Component>(std::move(name), member));
+    return *this;
+  }
+  // Limits the field declared last (see FieldLimits).
+  ComponentTypeBuilder& Within(double lo, double hi) {
+    type_.fields.back().limits = {lo, hi};
     return *this;
   }
   template <class C>
@@ -392,6 +417,11 @@ class AssetTypeBuilder {
   template <class C, class M>
   AssetTypeBuilder& Field(std::string name, M C::* member) {
     type_.fields.push_back(detail::MakeField<T, Asset>(std::move(name), member));
+    return *this;
+  }
+  // Limits the field declared last (see FieldLimits).
+  AssetTypeBuilder& Within(double lo, double hi) {
+    type_.fields.back().limits = {lo, hi};
     return *this;
   }
 

@@ -19,6 +19,10 @@ namespace detail {
 struct PhysicsCollider;
 }
 
+// The largest size or offset content may give a collider, in metres: a level is a few hundred
+// metres across.
+inline constexpr double kMaxExtent = 10000;
+
 class Collider : public Component {
  public:
   bool isTrigger = false;
@@ -40,7 +44,9 @@ class Collider : public Component {
 
   template <class B>
   static void Describe(B& b) {
-    b.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+    b.Field("isTrigger", &Collider::isTrigger)
+        .Field("center", &Collider::center)
+        .Within(-kMaxExtent, kMaxExtent);
   }
 
  protected:
@@ -64,7 +70,7 @@ class BoxCollider final : public Collider {
   template <class B>
   static void Describe(B& b) {
     Collider::Describe(b);
-    b.Field("size", &BoxCollider::size);
+    b.Field("size", &BoxCollider::size).Within(0, kMaxExtent);
   }
 };
 
@@ -79,7 +85,7 @@ class SphereCollider final : public Collider {
   template <class B>
   static void Describe(B& b) {
     Collider::Describe(b);
-    b.Field("radius", &SphereCollider::radius);
+    b.Field("radius", &SphereCollider::radius).Within(0, kMaxExtent);
   }
 };
 
@@ -100,7 +106,10 @@ class CapsuleCollider final : public Collider {
   template <class B>
   static void Describe(B& b) {
     Collider::Describe(b);
-    b.Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height);
+    b.Field("radius", &CapsuleCollider::radius)
+        .Within(0, kMaxExtent)
+        .Field("height", &CapsuleCollider::height)
+        .Within(0, kMaxExtent);
   }
 };
 

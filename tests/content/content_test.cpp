@@ -396,9 +396,10 @@ TEST_F(HostileContentTest, OnlyRegularFilesWithinTheSizeLimitAreRead) {
   ASSERT_EQ(::mkfifo((root + "/templates/fifo.json").c_str(), 0600), 0);
   std::filesystem::create_symlink("/dev/zero", root + "/templates/zero.json");
   Write("templates/huge.json", R"({"template": {"name": ")" + std::string(9u << 20, 'x') + R"("}})");
-  const std::pair<const char*, const char*> cases[] = {{"templates/fifo.json", "not a regular file"},
-                                                       {"templates/zero.json", "not a regular file"},
-                                                       {"templates/huge.json", "larger than"}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"templates/fifo.json", "not a regular file"},
+      {"templates/zero.json", "leads outside the content folder"},
+      {"templates/huge.json", "larger than"}};
   for (const auto& [file, why] : cases) {
     Write("templates/user.json",
           std::string(R"({"template": {"children": [{"instance": ")") + file + R"("}]}})");
@@ -408,6 +409,98 @@ TEST_F(HostileContentTest, OnlyRegularFilesWithinTheSizeLimitAreRead) {
   }
   auto errors = CheckContent(root);
   EXPECT_FALSE(errors.empty());
+}
+
+// A link inside the content folder that leads out of it is never followed: neither loaded nor
+// quoted in a message, whether a template instances it or the checker walks into it.
+TEST_F(HostileContentTest, LinksLeadingOutOfTheFolderAreNotFollowed) {
+  ExpectErrors();
+  const std::string outside = dataFolder.Root() + "/secret.json";
+  std::ofstream(outside) << R"({"template": {"name": "PRIVATE-BYTES"}} trailing)";
+  std::filesystem::create_symlink(outside, root + "/templates/away.json");
+  // A link that stays inside is fine.
+  Write("templates/real.json", R"({"template": {"name": "Real"}})");
+  std::filesystem::create_symlink(root + "/templates/real.json", root + "/templates/near.json");
+  EXPECT_NE(lib().LoadTemplate("templates/near.json"), nullptr);
+  Write("templates/user.json", R"({"template": {"children": [{"instance": "templates/away.json"}]}})");
+  ExpectRefused("templates/user.json", "leads outside the content folder");
+  const auto errors = CheckContent(root);
+  bool named = false;
+  for (const auto& e : errors) {
+    EXPECT_EQ(e.ToString().find("PRIVATE"), std::string::npos) << e.ToString();
+    EXPECT_EQ(e.ToString().find("trailing"), std::string::npos) << e.ToString();
+    named =
+        named || (e.file == "templates/away.json" && e.message.find("leads outside") != std::string::npos);
+  }
+  EXPECT_TRUE(named);
+  for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("PRIVATE"), std::string::npos) << line.text;
+}
+
+// Numbers no level could be played with: refused with the field's range when the file loads, so
+// neither the checker nor the game ever builds, spawns or fills what they ask for.
+TEST_F(HostileContentTest, FarPlacesHugeShapesCountsAndAmountsAreRefused) {
+  ExpectErrors();
+  struct Row {
+    const char* object;  // one object of a template
+    const char* fragment;
+  };
+  const Row rows[] = {
+      {R"({"position": [1e38, 0, 0]})",
+       "the value 1e+38 is out of range: it must lie between -10000 and 10000"},
+      {R"({"position": [0, -100000, 0]})", "between -10000 and 10000"},
+      {R"({"scale": [1, 1e6, 1]})", "between -1000 and 1000"},
+      {R"({"components": [{"type": "BoxCollider", "fields": {"size": [1e38, 1, 1e38]}}]})",
+       "between 0 and 10000"},
+      {R"({"components": [{"type": "BoxCollider", "fields": {"center": [0, 0, -1e5]}}]})",
+       "between -10000 and 10000"},
+      {R"({"components": [{"type": "SphereCollider", "fields": {"radius": 3e4}}]})", "between 0 and 10000"},
+      {R"({"components": [{"type": "CapsuleCollider", "fields": {"height": -1}}]})", "between 0 and 10000"},
+      {R"({"components": [{"type": "TroopWave", "fields": {"enemyCount": 2147483647}}]})",
+       "between 0 and 100"},
+      {R"({"components": [{"type": "DroneWave", "fields": {"spawnPosUnique": [0, 0, 1e9]}}]})",
+       "between -10000 and 10000"},
+      {R"({"components": [{"type": "EnemyPool", "fields": {"enemyInfos": [{"enemyAmount": 2147483647}]}}]})",
+       "between 0 and 1000"},
+      {R"({"components": [{"type": "EffectPool", "fields": {"effectInfos": [{"effectAmount": 100000}]}}]})",
+       "between 0 and 1000"},
+  };
+  for (const Row& row : rows) {
+    Write("templates/row.json", std::string(R"({"template": {"children": [)") + row.object + "]}}");
+    lib().SetRoot(root + "/");  // a fresh cache
+    lib().SetRoot(root);
+    ExpectRefused("templates/row.json", row.fragment);
+  }
+  // Within the ranges, the same objects load.
+  Write("templates/row.json", R"({"template": {"position": [9999, -9999, 0], "scale": [1000, 1, -1000],
+    "components": [{"type": "BoxCollider", "fields": {"size": [10000, 0, 1], "center": [-10000, 0, 0]}},
+                   {"type": "TroopWave", "fields": {"enemyCount": 100}}]}})");
+  lib().SetRoot(root + "/");
+  lib().SetRoot(root);
+  EXPECT_NE(lib().LoadTemplate("templates/row.json"), nullptr);
+}
+
+// A gun that never fires or a damage that heals would leave a mission that cannot end.
+TEST_F(HostileContentTest, ItemNumbersOutsideTheirRangesAreRefused) {
+  ExpectErrors();
+  const std::pair<const char*, const char*> rows[] = {
+      {R"("gun_fireRate": 1e38)", "between 0.01 and 10"},
+      {R"("gun_fireRate": 0)", "between 0.01 and 10"},
+      {R"("gun_BaseDamage": -1e38)", "between 0 and 100000"},
+      {R"("gun_LevelUnlock": 2147483647)", "between 0 and 1000"},
+      {R"("gun_CardPrice": 1e30)", "between 0 and 1e+07"},
+  };
+  std::filesystem::create_directories(root + "/assets");
+  for (const auto& [field, fragment] : rows) {
+    Write("assets/gun.json",
+          std::string(R"({"type": "GunDataSO", "fields": {"gun_MaxLevel": 10, )") + field + "}}");
+    lib().SetRoot(root + "/");
+    lib().SetRoot(root);
+    std::vector<ContentError> errors;
+    EXPECT_EQ(lib().LoadAsset("assets/gun.json", &errors), nullptr) << field;
+    bool found = false;
+    for (const auto& e : errors) found = found || e.message.find(fragment) != std::string::npos;
+    EXPECT_TRUE(found) << field << ": " << (errors.empty() ? "no error" : errors[0].ToString());
+  }
 }
 
 TEST_F(HostileContentTest, DeepNestingWithinTheLimitLoadsWhole) {
