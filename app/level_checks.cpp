@@ -485,8 +485,16 @@ std::vector<ContentError> CheckLevels(const std::string& root) {
 }
 
 std::vector<ContentError> CheckGameContent(const std::string& root, int* filesChecked) {
+  // Some checks meet trouble deep inside a facility (the navigation build refusing its settings)
+  // that logs it instead of returning it: any error line still means the content is not sound.
+  engine::LogCapture log(/*silenceConsole=*/false);
   std::vector<ContentError> errors = engine::CheckContent(root, filesChecked);
   if (errors.empty()) errors = CheckMissionContent(root);
   if (errors.empty()) errors = CheckLevels(root);
+  const int logged = log.Count(engine::LogLevel::Error);
+  if (logged > static_cast<int>(errors.size()))
+    errors.push_back({root, "", "",
+                      std::to_string(logged - static_cast<int>(errors.size())) +
+                          " more error(s) were logged while checking (see above)."});
   return errors;
 }

@@ -155,4 +155,21 @@ void BM_InstantiateCachedLevelTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateCachedLevelTemplate)->Unit(benchmark::kMicrosecond);
 
+// A scene of N empty roots checked as the checker reads it (built as templates, then let go):
+// the cost per root stays flat as N grows.
+void BM_CheckSceneOfManyRoots(benchmark::State& state) {
+  std::string text = R"({"scene": "Many", "buildIndex": 7, "objects": [)";
+  for (int i = 0; i < state.range(0); ++i)
+    text += std::string(i ? "," : "") + R"({"name": "o)" + std::to_string(i) + "\"}";
+  text += "]}";
+  World world;
+  auto& library = world.GetSystem<ContentLibrary>();
+  for (auto _ : state) {
+    auto errors = library.CheckText(text, "scenes/many.json");
+    benchmark::DoNotOptimize(errors);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CheckSceneOfManyRoots)->Arg(10000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

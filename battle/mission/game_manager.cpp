@@ -4,10 +4,12 @@
 #include <string>
 
 #include "battle/mission/level_controller.h"
+#include "battle/mission/mission_content_check.h"
 #include "battle/player/player_controller.h"
 #include "battle/player/player_health.h"
 #include "battle/player/protected_tank.h"
 #include "core/save_and_load.h"
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -18,6 +20,12 @@
 namespace {
 std::string WholeNumber(double value) {
   return std::to_string(static_cast<long long>(std::llround(value)));
+}
+
+// The level's file, for messages about its content.
+std::string LevelFile(engine::World& world, const engine::SceneObject& level) {
+  std::string file = world.GetSystem<engine::ContentLibrary>().PathOf(&level);
+  return file.empty() ? level.Name() : file;
 }
 }  // namespace
 
@@ -48,6 +56,16 @@ void GameManager::LoadLevel() {
   const engine::SceneObject* level = currentLevelIndex < static_cast<int>(levelTemplate.size())
                                          ? levelTemplate[currentLevelIndex].Get()
                                          : nullptr;
+  // The checker's rules for a level, so the game refuses what the checker refuses: brought in, such
+  // a level could never end, or would end at once and pay a win for nothing. (A bare template with
+  // no level controller, as the scene tests use, is brought in as it is.)
+  if (level && level->GetComponent<LevelController>() &&
+      !CheckLevelTemplate(LevelFile(world(), *level), *level).empty()) {
+    engine::Log::Error(Where() + ": level index " + std::to_string(currentLevelIndex) +
+                       " cannot be played: its content has the errors above; back to the map");
+    world().LoadScene(0);
+    return;
+  }
   if (level) {
     thisLevel = world().Instantiate(*level, engine::Vec3(0), transform().Rotation());
   } else {

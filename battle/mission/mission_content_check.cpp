@@ -38,6 +38,10 @@ class LevelCheck {
     }
   }
 
+  void NoController(const engine::SceneObject& root) {
+    Error(root, "", "the level template has no LevelController on its root.");
+  }
+
  private:
   void Stage(const engine::SceneObject& stage, const StageController& controller) {
     if (controller.waveInStage.empty())
@@ -60,6 +64,7 @@ class LevelCheck {
 
   void Wave(const engine::SceneObject& wave, const WaveController& plain) {
     if (plain.waveEnemyType.empty()) Error(wave, "WaveController.waveEnemyType", "the wave has no kinds.");
+    long long brought = 0;
     for (std::size_t i = 0; i < plain.waveEnemyType.size(); ++i) {
       const std::string field = "WaveController.waveEnemyType[" + std::to_string(i) + "]";
       const engine::SceneObject* kind = plain.waveEnemyType[i].Get();
@@ -71,8 +76,10 @@ class LevelCheck {
       Inactive(*kind, "a wave kind");
       if (!controller->stageController && !kind->GetComponentInParent<StageController>())
         Error(*kind, "stageController", "the kind tells no stage when its enemies are gone.");
-      if (const auto* pooled = dynamic_cast<const PooledWave*>(controller); pooled && pooled->enemyCount < 1)
-        Error(*kind, "enemyCount", "a kind must bring at least one enemy.");
+      if (const auto* pooled = dynamic_cast<const PooledWave*>(controller)) {
+        if (pooled->enemyCount < 1) Error(*kind, "enemyCount", "a kind must bring at least one enemy.");
+        brought += pooled->enemyCount;
+      }
       if (const auto* air = dynamic_cast<const TankWaveAirMission*>(controller)) {
         if (air->enemyContainer.empty())
           Error(*kind, "TankWaveAirMission.enemyContainer", "no tanks to enable.");
@@ -82,6 +89,10 @@ class LevelCheck {
                   "an entry without EnemyHealth could never die.");
       }
     }
+    if (brought > PooledWave::kMaxWaveEnemies)
+      Error(wave, "WaveController.waveEnemyType",
+            "the wave's kinds bring " + std::to_string(brought) + " enemies at once; at most " +
+                std::to_string(PooledWave::kMaxWaveEnemies) + " can be moved and fought.");
   }
 
   // Stages, waves and kinds start when they are enabled: one active in the template would start
@@ -103,6 +114,16 @@ class LevelCheck {
 };
 
 }  // namespace
+
+std::vector<engine::ContentError> CheckLevelTemplate(const std::string& file,
+                                                     const engine::SceneObject& level) {
+  std::vector<engine::ContentError> errors;
+  if (const auto* controller = level.GetComponent<LevelController>())
+    LevelCheck(file, errors).Level(level, *controller);
+  else
+    LevelCheck(file, errors).NoController(level);
+  return errors;
+}
 
 std::vector<engine::ContentError> CheckMissionContent(const std::string& root) {
   std::vector<engine::ContentError> errors;

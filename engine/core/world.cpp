@@ -225,6 +225,13 @@ void World::Destroy(SceneObject* object) {
   if (!inFrame_ && !building_ && callDepth_ == 0) ProcessDestroys();
 }
 
+void World::Destroy(const std::vector<SceneObject*>& objects) {
+  ++callDepth_;
+  for (SceneObject* o : objects) Destroy(o);
+  --callDepth_;
+  if (!inFrame_ && !building_ && callDepth_ == 0) ProcessDestroys();
+}
+
 void World::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   componentDestroyQueue_.push_back(component);

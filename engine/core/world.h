@@ -104,6 +104,9 @@ class World {
   // Deferred to the end of the frame; the object stays usable until then.
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
+  // Several objects as one batch: each goes as Destroy would, and the lists they leave are walked
+  // once, however many there are (a scene of many roots read only to be checked).
+  void Destroy(const std::vector<SceneObject*>& objects);
   void KeepAcrossLoads(SceneObject* object);
 
   // --- Look-ups over the loaded scene and the kept objects, in a stable order.

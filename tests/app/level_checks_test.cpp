@@ -23,7 +23,8 @@ struct Level {
   bool secondWalk = false;  // a second walking stage (the fixture player has two positions)
   bool noWaves = false;
   bool kindAsWave = false;
-  bool wall = false;  // a wall across the field between the spawn and the player
+  bool wall = false;             // a wall across the field between the spawn and the player
+  const char* cellSize = "0.4";  // the play scene's navigation cell size
 };
 
 std::string Stage(int n, const Level& l, bool walks) {
@@ -66,16 +67,18 @@ class LevelChecksTest : public testing::Test {
   // The play scene: scene settings, a player with two stage positions, an enemy pool that knows
   // only troopers, and a level table of `entries` levels, the first of them `first`.
   void Write(const Level& first, int entries = 15) {
+    const std::string cellSize = first.cellSize;
     const std::string root = scratch.Root() + "/content";
     std::filesystem::create_directories(root + "/scenes");
     std::filesystem::create_directories(root + "/templates");
     std::string table;
     for (int i = 0; i < entries; ++i)
-      table +=
-          std::string(i ? ", " : "") + (i == 0 ? R"({"template": "templates/case.json"})" : R"({"template": "templates/other.json"})");
+      table += std::string(i ? ", " : "") + (i == 0 ? R"({"template": "templates/case.json"})"
+                                                    : R"({"template": "templates/other.json"})");
     Put(root + "/scenes/play.json", R"({"scene": "Play", "buildIndex": 1, "objects": [
       {"name": "SceneSettings", "components": [{"type": "SceneSettings", "fields": {"navMeshLayers": [3, 9],
-        "walkableLayers": [3], "cellSize": 0.4}}]},
+        "walkableLayers": [3], "cellSize": )" +
+                                        cellSize + R"(}}]},
       {"name": "Player", "components": [{"type": "PlayerController", "fields": {"stage_Pos": [[0, 0, 0], [0, 0, 8]]}}]},
       {"name": "EnemyPool", "components": [{"type": "EnemyPool", "fields": {"enemyInfos": [
         {"enemyType": "TroopEnemy", "enemyTemplate": {"template": "templates/trooper.json"}, "enemyAmount": 2}]}}]},
@@ -93,7 +96,8 @@ class LevelChecksTest : public testing::Test {
   std::string CaseErrors() {
     std::string out;
     for (const auto& e : CheckGameContent(content))
-      if (e.file == "templates/case.json" || e.file == "scenes/play.json") out += e.ToString() + "\n";
+      if (e.file == "templates/case.json" || e.file == "scenes/play.json" || e.file == content)
+        out += e.ToString() + "\n";
     return out;
   }
 
@@ -141,7 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"SpawnHighAboveTheGround", With([](Level& l) { l.spawn = "[0, 6, 50]"; }), "the spawn point"},
         Fault{"ApproachWalledOff", With([](Level& l) { l.wall = true; }), "is blocked"},
         Fault{"WalkWithoutStagePosition", With([](Level& l) { l.secondWalk = true; }),
-              "walking stage 2 has no stage position"}),
+              "walking stage 2 has no stage position"},
+        Fault{"WaveTooLargeToFight", With([](Level& l) { l.count = 2147483647; }),
+              "out of range: it must lie between 0 and 100"},
+        // The navigation build logs its refusal of the settings: still an error of the content.
+        Fault{"NavigationSettingsOutOfRange", With([](Level& l) { l.cellSize = "-5"; }),
+              "more error(s) were logged while checking"}),
     [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
 TEST_F(LevelChecksTest, TheLevelTableMustCoverEveryIndexTheRecordNames) {

@@ -236,6 +236,28 @@ TEST_F(MissionFlowTest, ALevelIndexOutsideTheTablePlaysTheFirstLevel) {
   EXPECT_TRUE(MissionCompleteShown());
 }
 
+// What the content checker refuses, the game does not play: a level with no stages would end at
+// once and pay a win, one whose wave brings no enemy would never end.
+TEST_F(MissionFlowTest, ALevelTheCheckerRefusesIsNotPlayedAndTheGameGoesBackToTheMap) {
+  ExpectErrors();
+  auto& library = world().GetSystem<engine::ContentLibrary>();
+  engine::SceneObject* level = library.LoadTemplate("templates/levels/TestLevel.json");
+  ASSERT_NE(level, nullptr);
+  level->GetComponent<LevelController>()->stageInLevel.clear();
+  GunSaveClass record = Record(2, 3);
+  record.currentMoney = 500;
+  WriteSave(record.ToJsonText());
+  ASSERT_TRUE(world().LoadSceneNow(1));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the level has no stages"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "level index 2 cannot be played"));
+  ASSERT_NE(GameManager::instance(), nullptr);
+  EXPECT_EQ(GameManager::instance()->ThisLevel(), nullptr) << "nothing of the level is brought in";
+  Step();
+  EXPECT_EQ(world().ActiveScene().BuildIndex(), 0) << "back on the map";
+  EXPECT_EQ(Saved().currentMoney, 500);
+  EXPECT_EQ(Saved().currentLevelIndex, 2);
+}
+
 // A scene built with a shorter head-shot list than kill list and without the kill counter label:
 // the mission still plays to its end, writing what exists and warning once about what does not.
 TEST_F(MissionFlowTest, ShortLabelListsAndAMissingCounterLabelAreSkipped) {
