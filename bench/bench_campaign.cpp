@@ -9,6 +9,8 @@
 //                     with enemies standing: no spawning, no deaths, nothing being set up).
 //   BM_Campaign       all fifteen levels one after another in one world, as the program plays them:
 //                     the same figures over the whole campaign, and the peak memory of the process.
+//   BM_LongSession/n  n missions in one world, the levels in turn: the peak memory after n against
+//                     the peak after the first fifteen.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -141,6 +143,12 @@ void BM_Level(benchmark::State& state) {
 }
 BENCHMARK(BM_Level)->DenseRange(0, 14)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+double PeakRssMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 void BM_Campaign(benchmark::State& state) {
   Figures f;
   for (auto _ : state) {
@@ -148,10 +156,29 @@ void BM_Campaign(benchmark::State& state) {
     for (int level = 0; level < 15; ++level) campaign.Play(level, f);
   }
   f.Report(state);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["peak_rss_mb"] = PeakRssMb();
 }
 BENCHMARK(BM_Campaign)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A long session: <n> missions in one world, the levels in turn, as a player who keeps playing
+// would have them. Memory must level off once every level has been seen: the peak after all of
+// them against the peak after the first fifteen ("growth_mb").
+void BM_LongSession(benchmark::State& state) {
+  Figures f;
+  double afterCampaign = 0;
+  for (auto _ : state) {
+    Campaign campaign;
+    for (int mission = 0; mission < state.range(0); ++mission) {
+      campaign.Play(mission % 15, f);
+      if (mission == 14) afterCampaign = PeakRssMb();
+    }
+  }
+  state.counters["missions"] = static_cast<double>(f.played);
+  state.counters["completed"] = f.completed;
+  state.counters["peak_rss_mb_after_15"] = afterCampaign;
+  state.counters["peak_rss_mb"] = PeakRssMb();
+  state.counters["growth_mb"] = PeakRssMb() - afterCampaign;
+}
+BENCHMARK(BM_LongSession)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -27,6 +27,8 @@ std::string_view AudioSystem::Keep(std::string_view name) {
 void AudioSystem::Record(AudioPlay play) {
   play.clip = Keep(play.clip);
   play.object = Keep(play.object);
+  // Dropping the older half at once keeps the cost per play constant and never grows the buffer.
+  if (plays_.size() == kKeptPlays) plays_.erase(plays_.begin(), plays_.begin() + kKeptPlays / 2);
   plays_.push_back(play);
 }
 

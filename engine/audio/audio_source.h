@@ -82,9 +82,14 @@ struct AudioPlay {
   std::uint64_t frame = 0;
 };
 
+// Nothing is heard headless: what was played is recorded for tests and tools to read. Only the
+// recent plays are kept (at least the last kKeptPlays / 2, at most kKeptPlays), so a session of a
+// thousand missions holds no more than one mission does.
 class AudioSystem final : public System {
  public:
-  explicit AudioSystem(World&) { plays_.reserve(4096); }
+  static constexpr std::size_t kKeptPlays = 4096;
+  explicit AudioSystem(World&) { plays_.reserve(kKeptPlays); }
+  // Oldest first.
   const std::vector<AudioPlay>& Plays() const { return plays_; }
   void ClearPlays() { plays_.clear(); }
   int CountPlays(std::string_view clip) const;

@@ -141,3 +141,26 @@ TEST_F(AudioTest, MixerParametersInDecibelsScaleTheirGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long session keeps only the recent plays, newest last, in the buffer it started with.
+TEST_F(AudioTest, TheRecordKeepsTheRecentPlaysInAFixedBuffer) {
+  AudioSource* s = MakeSource("shot");
+  s->gameObject().SetActive(true);
+  Step();
+  const AudioPlay* buffer = nullptr;
+  for (std::size_t i = 0; i < 3 * AudioSystem::kKeptPlays + 7; ++i) {
+    s->volume = static_cast<float>(i);
+    s->Play();
+    if (i == 0) buffer = audio().Plays().data();
+    ASSERT_LE(audio().Plays().size(), AudioSystem::kKeptPlays);
+    ASSERT_EQ(audio().Plays().back().volume, static_cast<float>(i));
+  }
+  EXPECT_EQ(audio().Plays().data(), buffer) << "the record never grew";
+  const auto& plays = audio().Plays();
+  ASSERT_GE(plays.size(), AudioSystem::kKeptPlays / 2);
+  for (std::size_t i = 1; i < plays.size(); ++i) EXPECT_EQ(plays[i].volume, plays[i - 1].volume + 1);
+}
+
+}  // namespace
