@@ -9,7 +9,7 @@
 //                     with enemies standing: no spawning, no deaths, nothing being set up).
 //   BM_Campaign       all fifteen levels one after another in one world, as the program plays them:
 //                     the same figures over the whole campaign, and the peak memory of the process.
-//   BM_LongSession/n  n missions in one world, the levels in turn: the peak memory after n against
+//   BM_LongSession/n  n missions in one world, as a player goes on: the peak memory after n against
 //                     the peak after the first fifteen.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -35,6 +35,7 @@ namespace {
 struct Figures {
   double gameSeconds = 0, wallSeconds = 0;
   std::vector<double> frameCpu;  // seconds, one per frame
+  bool keepFrames = true;        // a long session keeps none: the list would be its memory growth
   AllocationCounts steadyAllocations;
   std::size_t steadyFrames = 0;
   int completed = 0, played = 0;
@@ -83,7 +84,7 @@ class Campaign {
     std::filesystem::remove_all(folder_, ec);
   }
 
-  // Plays `level` from a record with it reached; adds its figures.
+  // Plays `level` from a record with it reached, as at a program start; adds its figures.
   void Play(int level, Figures& f) {
     GunSaveClass record;
     record.isInitialized = true;
@@ -92,6 +93,10 @@ class Campaign {
     record.levelUnlocked = level + 1;
     engine::WriteFileAtomic(SaveAndLoad::SavePath(), record.ToJsonText());
     ResetProgramRunState();
+    PlayNext(f);
+  }
+  // Plays the level the record in play names next, as a player going on in the same session would.
+  void PlayNext(Figures& f) {
     input_->ResetMission();
     engine::World& world = runner_.world();
     if (!world.LoadSceneNow(1)) return;
@@ -106,7 +111,8 @@ class Campaign {
       runner_.RunFrames(1);
       const double spentCpu = ThreadCpuSeconds() - cpu;
       const AllocationCounts spent = Allocations() - before;
-      f.frameCpu.push_back(spentCpu);  // after the count: its growth is the benchmark's, not the frame's
+      // After the count: its growth is the benchmark's, not the frame's.
+      if (f.keepFrames) f.frameCpu.push_back(spentCpu);
       const std::size_t now = WaveController::Enemies().size();
       if (live > 0 && now > 0) f.busiestBattleCpu = std::max(f.busiestBattleCpu, spentCpu);
       if (spentCpu > f.busiestCpu) {
@@ -160,16 +166,19 @@ void BM_Campaign(benchmark::State& state) {
 }
 BENCHMARK(BM_Campaign)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A long session: <n> missions in one world, the levels in turn, as a player who keeps playing
-// would have them. Memory must level off once every level has been seen: the peak after all of
-// them against the peak after the first fifteen ("growth_mb").
+// A long session: <n> missions in one world from a fresh record, each the level the record names
+// next (the campaign, then levels drawn at random), as a player who keeps playing has them. Memory must level
+// off once every level has been seen: the peak after all of them against the peak after the first fifteen
+// ("growth_mb").
 void BM_LongSession(benchmark::State& state) {
   Figures f;
+  f.keepFrames = false;
   double afterCampaign = 0;
   for (auto _ : state) {
     Campaign campaign;
-    for (int mission = 0; mission < state.range(0); ++mission) {
-      campaign.Play(mission % 15, f);
+    campaign.Play(0, f);
+    for (int mission = 1; mission < state.range(0); ++mission) {
+      campaign.PlayNext(f);
       if (mission == 14) afterCampaign = PeakRssMb();
     }
   }
