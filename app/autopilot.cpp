@@ -533,9 +533,13 @@ int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settin
     game = GameManager::instance();
     save = SaveAndLoad::instance();
     const float reward = (save ? save->gunSaveClass.currentMoney : 0.0f) - moneyBefore;
-    std::printf("mission %d: level %d, %s, kills %d, head shots %d, reward %.0f, %.1f game seconds\n",
-                mission, level, input.MissionComplete() ? "complete" : "failed", game ? game->killCounter : 0,
-                game ? game->totalHeadShot : 0, static_cast<double>(reward), world.time().time - gameStart);
+    // The lowest hit points and the hits taken say how hard the mission pressed the player.
+    std::printf(
+        "mission %d: level %d, %s, kills %d, head shots %d, reward %.0f, lowest hp %.0f, hits %d, %.1f game "
+        "seconds\n",
+        mission, level, input.MissionComplete() ? "complete" : "failed", game ? game->killCounter : 0,
+        game ? game->totalHeadShot : 0, static_cast<double>(reward),
+        static_cast<double>(std::max(0.0f, input.LowestHp())), input.Hits(), world.time().time - gameStart);
     std::fflush(stdout);
     // Back to the map, where a person taps play again.
     input.ReturnToMap();
