@@ -502,7 +502,15 @@ void AutopilotInput::FightAsNovice(engine::InputFrame& frame) {
 }
 
 int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settings) {
-  engine::World& world = runner.world();
+  return RunAutopilot(
+      runner.world(),
+      [&runner](const std::function<bool()>& done, double maxSeconds) {
+        return runner.RunUntil(done, maxSeconds) ? FramesEnd::Done : FramesEnd::OutOfTime;
+      },
+      settings);
+}
+
+int RunAutopilot(engine::World& world, const FrameRunner& run, const AutopilotSettings& settings) {
   auto& input = world.GetSystem<engine::InputSystem>().UseSource<AutopilotInput>(
       world, settings.mode, settings.skill, settings.seed);
   if (world.ActiveScene().BuildIndex() != 0 && !world.LoadSceneNow(0)) {
@@ -512,9 +520,10 @@ int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settin
   for (int mission = 1; mission <= settings.missions; ++mission) {
     input.ResetMission();
     input.Menu().NewVisit(settings.armory && mission > 1);
-    const bool inBattle = runner.RunUntil(
-        [&] { return world.ActiveScene().BuildIndex() == 1 && GameManager::instance() != nullptr; }, 120);
-    if (!inBattle) {
+    const FramesEnd inBattle =
+        run([&] { return world.ActiveScene().BuildIndex() == 1 && GameManager::instance() != nullptr; }, 120);
+    if (inBattle == FramesEnd::Stopped) return 0;
+    if (inBattle != FramesEnd::Done) {
       std::printf("mission %d: the map did not lead into the play scene; waiting for %s\n", mission,
                   input.Waiting().c_str());
       return 1;
@@ -524,8 +533,9 @@ int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settin
     const double gameStart = world.time().time;
     GameManager* game = GameManager::instance();
     const int level = game ? game->currentLevelIndex : -1;
-    const bool ended = runner.RunUntil([&] { return input.MissionEnded(); }, settings.missionLimitSeconds);
-    if (!ended) {
+    const FramesEnd ended = run([&] { return input.MissionEnded(); }, settings.missionLimitSeconds);
+    if (ended == FramesEnd::Stopped) return 0;
+    if (ended != FramesEnd::Done) {
       std::printf("mission %d: level %d did not end within %.0f simulated minutes; waiting for %s\n", mission,
                   level, settings.missionLimitSeconds / 60, input.Waiting().c_str());
       return 1;
@@ -549,7 +559,9 @@ int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settin
       engine::Log::Info("autopilot: the play scene offers no way back to the map; loading the map");
       world.LoadSceneNow(0);
     }
-    if (!runner.RunUntil([&] { return world.ActiveScene().BuildIndex() == 0; }, 120)) {
+    const FramesEnd back = run([&] { return world.ActiveScene().BuildIndex() == 0; }, 120);
+    if (back == FramesEnd::Stopped) return 0;
+    if (back != FramesEnd::Done) {
       std::printf("mission %d: the play scene did not return to the map; waiting for %s\n", mission,
                   input.Waiting().c_str());
       return 1;
