@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -23,17 +25,26 @@ const CLI::Validator kNonEmpty(
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options) {
-  CLI::App app{"Outpost: a single-player 3D shooting game, run headless on a virtual clock."};
-  app.add_option("--data-dir", options.dataDir, "Folder for the save record, stored settings and event logs")
-      ->check(kNonEmpty)
-      ->capture_default_str();
+  CLI::App app{
+      "Outpost: a single-player 3D shooting game. It runs headless on a virtual clock, or with --window "
+      "in a window."};
+  // Wide enough that no option's name runs into its description.
+  app.get_formatter()->column_width(34);
+  auto* dataDir =
+      app.add_option("--data-dir", options.dataDir,
+                     "Folder for the save record, stored settings and event logs (the autopilot uses a fresh "
+                     "temporary one unless this is given)")
+          ->check(kNonEmpty)
+          ->capture_default_str();
   app.add_option("--seed", options.seed, "Seed of the game's random source")->capture_default_str();
   app.add_option("--frame-rate", options.frameRate, "Frames per simulated second")
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
   auto* seconds =
-      app.add_option("--seconds", options.seconds,
-                     "Simulated seconds to run (with --window: seconds of play, else until closed)")
+      app.add_option(
+             "--seconds", options.seconds,
+             "Simulated seconds to run (with --window: seconds of play, else until closed; the headless "
+             "autopilot plays its missions to the end)")
           ->check(kFinite & CLI::Range(0.0, 86400.0))
           ->capture_default_str();
   app.add_option("--log-level", options.logLevel, "Lowest log level printed: info, warning, error or off")
@@ -41,11 +52,11 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       ->capture_default_str();
   auto* window = app.add_flag("--window", options.window,
                               "Play in a window: the game drawn in 3D, the left mouse button as the finger");
-  app.add_option("--screenshot", options.screenshot,
-                 "With --window: run on a fixed frame clock and write the last frame to this PNG file "
-                 "(drawn off screen when there is no display)")
-      ->check(kNonEmpty)
-      ->needs(window);
+  auto* screenshot =
+      app.add_option("--screenshot", options.screenshot,
+                     "With --window: run on a fixed frame clock and write the last frame to this "
+                     "PNG file (drawn off screen when there is no display)")
+          ->check(kNonEmpty);
   app.add_flag(
       "--trace", options.trace,
       "At the end of the run, print a hash of every active object's position in every frame (the same "
@@ -61,16 +72,24 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
              "Play missions through the autopilot, which acts only by touches at screen "
              "points, and print one line per mission (modes: win declines the doubled reward, double takes "
              "it through the rewarded ad, lose never fires and declines the revive, revive holds fire until "
-             "its first fall, takes the revive and wins); with --window: watch it play a battle")
+             "its first fall, takes the revive and wins); with --window: watch it play")
           ->check(CLI::IsMember({"win", "double", "lose", "revive"}));
-  app.add_option("--missions", options.missions, "With --autopilot: missions to play")
-      ->check(CLI::Range(1, 1000))
-      ->needs(autopilot)
-      ->capture_default_str();
-  app.add_flag("--armory", options.armory,
-               "With --autopilot: between missions, buy cards and upgrades for the equipped gun while "
-               "the money allows (one line per purchase)")
-      ->needs(autopilot);
+  auto* skill =
+      app.add_option(
+             "--skill", options.skill,
+             "With --autopilot: expert sees every enemy and aims at once; novice plays at a person's pace "
+             "(reaction time, hand speed, aim that settles, only what is on the screen) and takes the "
+             "revive when it falls, except with lose")
+          ->check(CLI::IsMember({"expert", "novice"}))
+          ->capture_default_str();
+  auto* missions = app.add_option("--missions", options.missions, "With --autopilot: missions to play")
+                       ->check(CLI::Range(1, 1000))
+                       ->capture_default_str();
+  auto* armory =
+      app.add_flag("--armory", options.armory,
+                   "With --autopilot: between missions, equip the best gun held, then buy cards and upgrades "
+                   "for the equipped gun, special weapon and troop in turn while the money allows (one line "
+                   "per purchase)");
   const std::string gameContent = options.contentDir;
   try {
     app.parse(argc, argv);
@@ -78,7 +97,18 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
     int code = app.exit(e);
     return e.get_exit_code() == 0 ? code : 2;
   }
+  // Checked here rather than declared on the options, where the help would print the requirement
+  // run together with the option's name.
+  const std::pair<CLI::Option*, CLI::Option*> needs[] = {
+      {screenshot, window}, {skill, autopilot}, {missions, autopilot}, {armory, autopilot}};
+  for (const auto& [option, needed] : needs)
+    if (option->count() > 0 && needed->count() == 0) {
+      std::fprintf(stderr, "%s requires %s\nRun with --help for more information.\n",
+                   option->get_name().c_str(), needed->get_name().c_str());
+      return 2;
+    }
   options.checkContent = checkContent->count() > 0;
+  options.dataDirGiven = dataDir->count() > 0;
   options.secondsGiven = seconds->count() > 0;
   if (options.contentDir.empty()) options.contentDir = gameContent;  // --check-content with no folder
   return std::nullopt;

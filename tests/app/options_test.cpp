@@ -24,11 +24,21 @@ TEST(OptionsTest, ReadsEveryFlag) {
   EXPECT_EQ(o.seconds, 2.5);
   EXPECT_EQ(o.logLevel, "error");
   EXPECT_FALSE(o.checkContent);
+  EXPECT_TRUE(o.dataDirGiven);
 
   Options d;
   d.dataDir = "/default";
   EXPECT_EQ(Parse({}, d), std::nullopt);
   EXPECT_EQ(d.dataDir, "/default");
+  EXPECT_FALSE(d.dataDirGiven);
+
+  Options a;
+  EXPECT_EQ(Parse({"--autopilot", "lose", "--skill", "novice", "--missions", "3", "--armory"}, a),
+            std::nullopt);
+  EXPECT_EQ(a.autopilot, "lose");
+  EXPECT_EQ(a.skill, "novice");
+  EXPECT_EQ(a.missions, 3);
+  EXPECT_TRUE(a.armory);
 
   Options c;
   c.contentDir = "/game-content";
@@ -39,12 +49,23 @@ TEST(OptionsTest, ReadsEveryFlag) {
 
 TEST(OptionsTest, RefusesBadValuesWithExitTwo) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--data-dir", ""},      {"--seconds", "nan"},
-      {"--seconds", "NaN"},    {"--seconds", "inf"},
-      {"--seconds", "-1"},     {"--seconds", "1e9"},
-      {"--seconds", "2x"},     {"--frame-rate", "0"},
-      {"--log-level", "loud"}, {"--seed", "-3x"},
-      {"--no-such-flag"},      {"--screenshot", "shot.png"},  // a screenshot is of a window
+      {"--data-dir", ""},
+      {"--seconds", "nan"},
+      {"--seconds", "NaN"},
+      {"--seconds", "inf"},
+      {"--seconds", "-1"},
+      {"--seconds", "1e9"},
+      {"--seconds", "2x"},
+      {"--frame-rate", "0"},
+      {"--log-level", "loud"},
+      {"--seed", "-3x"},
+      {"--no-such-flag"},
+      {"--screenshot", "shot.png"},  // a screenshot is of a window
+      // The autopilot's options without the autopilot, and a skill it does not have.
+      {"--missions", "2"},
+      {"--armory"},
+      {"--skill", "novice"},
+      {"--autopilot", "win", "--skill", "master"},
   };
   for (const auto& args : bad) {
     Options o;
@@ -66,9 +87,13 @@ TEST(OptionsTest, AWindowRunsUntilClosedUnlessSecondsAreGiven) {
   EXPECT_FALSE(headless.window);
 }
 
-TEST(OptionsTest, HelpExitsZero) {
+TEST(OptionsTest, HelpExitsZeroWithEachOptionOnItsOwn) {
   Options o;
+  testing::internal::CaptureStdout();
   EXPECT_EQ(Parse({"--help"}, o), 0);
+  const std::string help = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(help.find("Needs:"), std::string::npos) << help;  // a requirement run into the name
+  EXPECT_NE(help.substr(0, help.find('\n')).find("window"), std::string::npos) << help;  // not headless only
 }
 
 }  // namespace
