@@ -9,7 +9,7 @@
 #include "app/level_checks.h"
 #include "app/options.h"
 #include "app/position_trace.h"
-#include "app/window_play.h"
+#include "app/window_module.h"
 #include "core/save_and_load.h"
 #include "engine/content/content.h"
 #include "engine/core/headless_runner.h"
@@ -144,9 +144,9 @@ int main(int argc, char** argv) {
 
   // Headless unless a window is asked for: nothing of the window back-end runs otherwise.
   std::unique_ptr<engine::HeadlessRunner> headless;
-  std::unique_ptr<engine::window::WindowRunner> windowed;
+  std::unique_ptr<WindowSession> windowed;
   if (options.window) {
-    windowed = OpenWindow(options);
+    windowed = OpenWindowSession(options);
     if (!windowed) return 1;
   } else {
     headless = std::make_unique<engine::HeadlessRunner>(options.frameRate);
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     autopilot.seed = options.seed;
     autopilot.missions = options.missions;
     autopilot.armory = options.armory;
-    const int played = windowed ? RunWindowAutopilot(*windowed, options, autopilot, screenshotOk)
+    const int played = windowed ? windowed->RunAutopilot(options, autopilot, screenshotOk)
                                 : RunAutopilot(*headless, autopilot);
     PrintTrace(trace);
     world.Quit();
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     return played != 0 ? played : unsaved != 0 ? unsaved : (screenshotOk ? 0 : 1);
   }
   const std::uint64_t frames =
-      windowed ? RunWindow(*windowed, options, screenshotOk) : headless->RunSeconds(options.seconds);
+      windowed ? windowed->Run(options, screenshotOk) : headless->RunSeconds(options.seconds);
   PrintServicesSummary(world);
   PrintTrace(trace);
   // The time the run played: the clock's, which for a window closed early is less than asked.

@@ -3,16 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/window_module.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 
 namespace {
-
-bool HasDisplay() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return false;
-  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
 
 bool Timed(const Options& options) {
   return options.secondsGiven || !options.screenshot.empty();
@@ -26,12 +21,6 @@ bool WriteScreenshot(engine::window::WindowRunner& runner, const Options& option
 }
 
 }  // namespace
-
-std::optional<std::string> WindowRefusal(const Options& options) {
-  if (!options.window || HasDisplay() || Timed(options)) return std::nullopt;
-  return "No display to show the window on (DISPLAY and WAYLAND_DISPLAY are unset): give --screenshot "
-         "FILE to draw it off screen, or --seconds S to run it for S seconds.";
-}
 
 std::unique_ptr<engine::window::WindowRunner> OpenWindow(const Options& options) {
   engine::window::WindowOptions w;
@@ -71,4 +60,27 @@ int RunWindowAutopilot(engine::window::WindowRunner& runner, const Options& opti
   const int played = RunAutopilot(world, run, settings);
   ok = WriteScreenshot(runner, options);
   return played;
+}
+
+namespace {
+
+class Session final : public WindowSession {
+ public:
+  explicit Session(std::unique_ptr<engine::window::WindowRunner> runner) : runner_(std::move(runner)) {}
+  engine::World& world() override { return runner_->world(); }
+  std::uint64_t Run(const Options& options, bool& ok) override { return RunWindow(*runner_, options, ok); }
+  int RunAutopilot(const Options& options, const AutopilotSettings& settings, bool& ok) override {
+    return RunWindowAutopilot(*runner_, options, settings, ok);
+  }
+
+ private:
+  std::unique_ptr<engine::window::WindowRunner> runner_;
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) WindowSession* OutpostOpenWindowSession(
+    const Options& options) {
+  auto runner = OpenWindow(options);
+  return runner ? new Session(std::move(runner)) : nullptr;
 }

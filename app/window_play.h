@@ -1,5 +1,6 @@
 #pragma once
-// The program's window mode: opens the window the options ask for and runs the world in it.
+// The program's window mode: opens the window the options ask for and runs the world in it. Built
+// into the window library (see window_module.h), which the program loads only for a window.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,10 +10,6 @@
 #include "app/options.h"
 #include "engine/window/window_runner.h"
 
-// Why the window cannot be run as asked, or nothing: without a display, a window that runs until
-// it is closed could never be seen nor closed, so it needs --screenshot (drawn off screen) or
-// --seconds.
-std::optional<std::string> WindowRefusal(const Options& options);
 // The runner with its window open, or null (the reason logged) when no window can be had.
 std::unique_ptr<engine::window::WindowRunner> OpenWindow(const Options& options);
 // Plays until the window is closed or the given seconds pass, then writes the screenshot if one
