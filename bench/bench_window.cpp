@@ -1,7 +1,8 @@
 // Frame time of the window build with the machine's software OpenGL (no GPU), off screen at
 // 1280x720: a busy battle built here (level geometry, a crowd of enemies, bullets with trails,
-// effects playing, a full battle canvas over it), and the game's level 0 fought by the autopilot. Each frame is the world's frame, the drawing and the
-// wait until the drawing is done; the median and the 99th percentile are reported (goal 16.7 ms).
+// effects playing, a full battle canvas over it), and the game's level 0 fought by the autopilot. Each frame
+// is the world's frame, the drawing and the wait until the drawing is done; the median and the 99th
+// percentile are reported (goal 16.7 ms).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "app/autopilot.h"
+#include "autopilot_run.h"
+#include "core/save_and_load.h"
 #include "engine/camera/camera.h"
 #include "engine/content/content.h"
 #include "engine/core/scene_object.h"
@@ -139,15 +142,16 @@ void BM_WindowFrame1280x720(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowFrame1280x720)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The game's own level 0 as the autopilot fights it, from a scratch data folder; a mission that
-// ends starts again.
+// The game's own level 0 as the autopilot fights it, from a scratch data folder and the state of a
+// program start (each call of this function is a new world: without the reset it would run on
+// what the previous world left); a mission that ends starts level 0 again.
 void BM_WindowFrameLevel0Autopilot(benchmark::State& state) {
   std::string folder = (std::filesystem::temp_directory_path() / "outpost-bench-XXXXXX").string();
   if (!::mkdtemp(folder.data())) {
     state.SkipWithError("no scratch folder");
     return;
   }
-  DataFolder::SetPath(folder + "/data");
+  StartFreshRecord(folder + "/data");
   {
     window::WindowRunner runner(Screen1280x720(), 60, false);
     if (!runner.Ok()) {
@@ -163,6 +167,7 @@ void BM_WindowFrameLevel0Autopilot(benchmark::State& state) {
     TimeFrames(state, runner, [&] {
       if (!pilot.MissionEnded()) return;
       pilot.ResetMission();
+      if (SaveAndLoad* save = SaveAndLoad::instance()) save->gunSaveClass.currentLevelIndex = 0;
       world.LoadSceneNow(1);
     });
   }
