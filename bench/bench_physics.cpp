@@ -1,5 +1,6 @@
 // Physics costs: closest-hit rays and sphere overlaps through our wrapper against the same calls
-// made directly on the simulation library's world (the wrapper's overhead), in a still scene and
+// made directly on the simulation library's world, and rays against the library's broadphase walk
+// alone (the floor under any ray test: the wrapper's overhead is measured against it), in a still scene and
 // with an object moved before every ray; one fixed step with 200 dynamic bodies (a pile, asleep once
 // it rests), and one with 200 bodies without parts in flight.
 #include <benchmark/benchmark.h>
@@ -112,6 +113,48 @@ void BM_Raycast100_Raw(benchmark::State& state) {
   state.counters["hits"] = hits / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Raycast100_Raw);
+
+// The floor under any closest-hit ray: the library's broadphase walk along the ray alone, every
+// bounding box it crosses visited and nothing tested inside it. The wrapper's rays (the walk, then
+// an exact test of each shape crossed) are measured against this, not against the library's general
+// ray test, which the wrapper beats.
+struct WalkOnly final : btBroadphaseRayCallback {
+  WalkOnly(const btVector3& from, const btVector3& to) {
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int a = 0; a < 3; ++a) {
+      m_rayDirectionInverse[a] = dir[a] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[a];
+      m_signs[a] = m_rayDirectionInverse[a] < 0.0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy*) override {
+    ++visited;
+    return true;
+  }
+  int visited = 0;
+};
+
+void BM_Raycast100_BroadphaseWalk(benchmark::State& state) {
+  BattleScene& s = Scene();
+  btDiscreteDynamicsWorld& w = s.raw();
+  long visited = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) {
+      btVector3 from(s.origins[i].x, s.origins[i].y, s.origins[i].z);
+      const Vec3 e = s.origins[i] + s.directions[i] * 2000.0f;
+      btVector3 to(e.x, e.y, e.z);
+      WalkOnly walk(from, to);
+      w.getBroadphase()->rayTest(from, to, walk);
+      visited += walk.visited;
+    }
+  }
+  benchmark::DoNotOptimize(visited);
+  state.SetItemsProcessed(state.iterations() * 100);
+  state.counters["boxes_per_ray"] =
+      static_cast<double>(visited) / (100.0 * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_Raycast100_BroadphaseWalk);
 
 // The same rays with one object nudged by a millimetre before each (there and back on alternate
 // runs): what the wrapper pays to keep the simulation in step with moving objects.
