@@ -24,6 +24,9 @@ struct Level {
   bool noWaves = false;
   bool kindAsWave = false;
   bool wall = false;  // a wall across the field between the spawn and the player
+  const char* groundAt = "[0, -0.5, 40]";
+  const char* groundSize = "[60, 1, 120]";
+  const char* baked = nullptr;  // the baked navigation mesh the level names
 };
 
 std::string Stage(int n, const Level& l, bool walks) {
@@ -53,12 +56,14 @@ std::string LevelText(const Level& l) {
       l.wall ? R"({"name": "Wall", "layer": 9, "position": [0, 2, 35], "components": [{"type": "BoxCollider",
         "fields": {"size": [80, 4, 2]}}]}, )"
              : "";
+  const std::string baked =
+      l.baked ? R"(, {"type": "BakedNavMesh", "fields": {"file": ")" + std::string(l.baked) + "\"}}" : "";
   return R"({"template": {"components": [{"type": "LevelController", "fields": {"totalEnemyCount": )" +
-         std::to_string(l.total) + R"(, "stageInLevel": [)" + stages + R"(]}}],
+         std::to_string(l.total) + R"(, "stageInLevel": [)" + stages + R"(]}})" + baked + R"(],
     "children": [)" +
-         wall + R"({"name": "Ground", "tag": "Ground", "layer": 3, "position": [0, -0.5, 40],
-      "components": [{"type": "BoxCollider", "fields": {"size": [60, 1, 120]}}]}, )" +
-         children + "]}}";
+         wall + R"({"name": "Ground", "tag": "Ground", "layer": 3, "position": )" + l.groundAt + R"(,
+      "components": [{"type": "BoxCollider", "fields": {"size": )" +
+         l.groundSize + R"(}}]}, )" + children + "]}}";
 }
 
 class LevelChecksTest : public testing::Test {
@@ -71,8 +76,8 @@ class LevelChecksTest : public testing::Test {
     std::filesystem::create_directories(root + "/templates");
     std::string table;
     for (int i = 0; i < entries; ++i)
-      table +=
-          std::string(i ? ", " : "") + (i == 0 ? R"({"template": "templates/case.json"})" : R"({"template": "templates/other.json"})");
+      table += std::string(i ? ", " : "") + (i == 0 ? R"({"template": "templates/case.json"})"
+                                                    : R"({"template": "templates/other.json"})");
     Put(root + "/scenes/play.json", R"({"scene": "Play", "buildIndex": 1, "objects": [
       {"name": "SceneSettings", "components": [{"type": "SceneSettings", "fields": {"navMeshLayers": [3, 9],
         "walkableLayers": [3], "cellSize": 0.4}}]},
@@ -141,8 +146,47 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"SpawnHighAboveTheGround", With([](Level& l) { l.spawn = "[0, 6, 50]"; }), "the spawn point"},
         Fault{"ApproachWalledOff", With([](Level& l) { l.wall = true; }), "is blocked"},
         Fault{"WalkWithoutStagePosition", With([](Level& l) { l.secondWalk = true; }),
-              "walking stage 2 has no stage position"}),
+              "walking stage 2 has no stage position"},
+        // The navigation build's budget: each of these crashed the builder or took gigabytes.
+        Fault{
+            "GroundTooLarge", With([](Level& l) { l.groundSize = "[2000, 1, 2000]"; }),
+            "cells (2000 by 2000 m at 0.4 m a cell), past the budget of 4e+06: no navigation mesh is built."},
+        Fault{"GroundOfHugeSize", With([](Level& l) { l.groundSize = "[1e38, 1, 1e38]"; }),
+              "m from the origin, past the navigation mesh's 10000 m: no navigation mesh is built."},
+        Fault{"GroundFarAway", With([](Level& l) { l.groundAt = "[1e38, -0.5, 40]"; }),
+              "past the navigation mesh's 10000 m"},
+        Fault{"GroundFarEnoughToBreakTheBuilder", With([](Level& l) { l.groundAt = "[100000, -0.5, 40]"; }),
+              "past the navigation mesh's 10000 m"},
+        Fault{"BakedMeshMissing", With([](Level& l) { l.baked = "navmesh/case.navmesh"; }),
+              "field BakedNavMesh.file: navmesh/case.navmesh is missing: bake it again with `make levels`."}),
     [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+// The bake writes what the checker then accepts; a change to the level's geometry makes the baked
+// mesh stale until it is baked again, and a file damaged on disk is refused.
+TEST_F(LevelChecksTest, ABakedMeshPassesUntilTheLevelsGeometryChanges) {
+  Level level;
+  level.baked = "navmesh/case.navmesh";
+  Write(level);
+  int written = 0;
+  EXPECT_TRUE(BakeLevelNavMeshes(content, &written).empty());
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(CaseErrors(), "");
+  EXPECT_TRUE(BakeLevelNavMeshes(content, &written).empty());
+  EXPECT_EQ(written, 0) << "an unchanged mesh is left alone";
+
+  level.groundSize = "[60, 1, 121]";
+  Write(level);
+  EXPECT_NE(CaseErrors().find("navmesh/case.navmesh was baked for other geometry or settings"),
+            std::string::npos);
+  EXPECT_TRUE(BakeLevelNavMeshes(content, &written).empty());
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(CaseErrors(), "");
+
+  std::fstream(content + "/navmesh/case.navmesh", std::ios::in | std::ios::out | std::ios::binary)
+      .seekp(200)
+      .put('\x7f');
+  EXPECT_NE(CaseErrors().find("navmesh/case.navmesh is damaged"), std::string::npos);
+}
 
 TEST_F(LevelChecksTest, TheLevelTableMustCoverEveryIndexTheRecordNames) {
   Write(Level{}, 14);
