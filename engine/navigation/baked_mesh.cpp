@@ -155,9 +155,6 @@ bool ValidMeshData(std::span<const unsigned char> data, std::string& why) {
     ok = ok &&
          static_cast<std::size_t>(d.vertBase) + d.vertCount <= static_cast<std::size_t>(h.detailVertCount) &&
          static_cast<std::size_t>(d.triBase) + d.triCount <= static_cast<std::size_t>(h.detailTriCount);
-    // The library's nearest-point search walks the detail triangles' edges, those on the polygon's
-    // rim among them, and takes one as found: a polygon needs both.
-    ok = ok && d.triCount > 0;
     bool rim = false;
     for (int t = 0; ok && t < d.triCount; ++t) {
       const std::size_t at = detailTris + 4 * (static_cast<std::size_t>(d.triBase) + t);
@@ -166,9 +163,14 @@ bool ValidMeshData(std::span<const unsigned char> data, std::string& why) {
         if ((data[at + 3] >> (2 * k)) & DT_DETAIL_EDGE_BOUNDARY) rim = true;
       }
     }
-    ok = ok && rim;
     if (!ok) {
       why = "holds a polygon with an index out of range";
+      return false;
+    }
+    // The library's nearest-point search walks the detail triangles' edges, those on the polygon's
+    // rim among them, and takes one as found: a polygon needs both.
+    if (d.triCount == 0 || !rim) {
+      why = "holds a polygon without its detail triangles";
       return false;
     }
   }

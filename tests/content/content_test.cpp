@@ -486,9 +486,11 @@ TEST_F(HostileNavigationTest, ASoundBakedMeshIsReadAndADamagedOneRefusedWithTheM
   EXPECT_EQ(nav().Mesh().LastBuild().source, NavMesh::Source::Baked);
 
   ExpectErrors();
-  // The mesh data's own header sits after the file's 32 bytes: counts from byte 24 of it, then its
-  // vertices and polygons (each polygon's vertex indices 4 bytes in).
-  constexpr std::size_t kMesh = 32, kPolyCount = kMesh + 24, kVertCount = kMesh + 28, kVerts = kMesh + 100;
+  // The mesh data's own header sits after the file's 32 bytes: counts from byte 24 of it, the bounds
+  // from byte 72, then its vertices, polygons (each polygon's vertex indices 4 bytes in), links and
+  // detail meshes (each one's triangle count 9 bytes in).
+  constexpr std::size_t kMesh = 32, kPolyCount = kMesh + 24, kVertCount = kMesh + 28, kLinks = kMesh + 32,
+                        kBoundsMin = kMesh + 72, kVerts = kMesh + 100;
   struct Row {
     const char* name;
     std::function<void(std::vector<unsigned char>&)> damage;
@@ -529,6 +531,24 @@ TEST_F(HostileNavigationTest, ASoundBakedMeshIsReadAndADamagedOneRefusedWithTheM
          b = Resealed(b);
        },
        "a polygon with an index out of range"},
+      {"a polygon without detail triangles",
+       [](auto& b) {
+         auto count = [&](std::size_t at) { return b[at] | b[at + 1] << 8; };
+         const std::size_t details =
+             kVerts + 12 * count(kVertCount) + 32 * count(kPolyCount) + 12 * count(kLinks);
+         b[details + 9] = 0;
+         b = Resealed(b);
+       },
+       "a polygon without its detail triangles"},
+      {"a mesh moved off the geometry",
+       [](auto& b) {
+         float x;
+         std::memcpy(&x, &b[kBoundsMin], 4);
+         x -= 0.5f;
+         std::memcpy(&b[kBoundsMin], &x, 4);
+         b = Resealed(b);
+       },
+       "covers other ground than the level's geometry"},
       {"a vertex far away",
        [](auto& b) {
          const float far = 1e30f;
