@@ -349,6 +349,7 @@ std::string NavMesh::CheckBakedFile(const std::string& path, std::uint64_t hash,
   std::vector<unsigned char> bytes, data;
   std::string why;
   if (!ReadWhole(path, bytes, why) || !baked_mesh::Decode(bytes, hash, bmin, bmax, data, why)) return why;
+  if (NavMesh mesh; !mesh.Adopt(data)) return "holds mesh data the mesh library refuses";
   return {};
 }
 
@@ -359,6 +360,25 @@ std::uint64_t NavMesh::BuildsSoFar() {
 void NavMesh::ForgetBuiltMeshes() {
   std::lock_guard lock(Known().mutex);
   Known().byHash.clear();
+}
+
+bool NavMesh::Adopt(const std::vector<unsigned char>& meshData) {
+  impl_->Clear();
+  // The mesh library links the tile in place: it gets a copy of its own.
+  auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(meshData.size()), DT_ALLOC_PERM));
+  std::memcpy(copy, meshData.data(), meshData.size());
+  impl_->mesh = dtAllocNavMesh();
+  impl_->query = dtAllocNavMeshQuery();
+  if (dtStatusFailed(impl_->mesh->init(copy, static_cast<int>(meshData.size()), DT_TILE_FREE_DATA))) {
+    dtFree(copy);  // a refused tile stays ours
+    impl_->Clear();
+    return false;
+  }
+  if (dtStatusFailed(impl_->query->init(impl_->mesh, 2048))) {
+    impl_->Clear();
+    return false;
+  }
+  return true;
 }
 
 std::vector<unsigned char> NavMesh::BakedBytes() const {
@@ -411,7 +431,12 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& t
         baked_mesh::Decode(bytes, report_.geometryHash, report_.bmin, report_.bmax, meshData, why)) {
       data = std::make_shared<const std::vector<unsigned char>>(std::move(meshData));
       report_.source = Source::Baked;
-    } else {
+      if (!Adopt(*data)) {
+        data.reset();
+        why = "holds mesh data the mesh library refuses";
+      }
+    }
+    if (!data) {
       report_.bakedError = why;
       Log::Error("The baked navigation mesh " + bakedFile + " " + why + "; the mesh is built instead.");
     }
@@ -422,24 +447,11 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& t
     if (!data) return false;
     report_.source = Source::Built;
   }
+  if (report_.source != Source::Baked && !Adopt(*data)) {
+    report_.source = Source::None;
+    return false;
+  }
   if (report_.source != Source::Reused) Known().Keep(report_.geometryHash, data);
-
-  // The mesh library links the tile in place: it gets a copy of its own.
-  auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data->size()), DT_ALLOC_PERM));
-  std::memcpy(copy, data->data(), data->size());
-  impl_->mesh = dtAllocNavMesh();
-  impl_->query = dtAllocNavMeshQuery();
-  if (dtStatusFailed(impl_->mesh->init(copy, static_cast<int>(data->size()), DT_TILE_FREE_DATA))) {
-    dtFree(copy);
-    impl_->Clear();
-    report_.source = Source::None;
-    return false;
-  }
-  if (dtStatusFailed(impl_->query->init(impl_->mesh, 2048))) {
-    impl_->Clear();
-    report_.source = Source::None;
-    return false;
-  }
   impl_->pristine = std::move(data);
   // The mesh lies up to a cell above the geometry, a bit more on slopes.
   impl_->IndexGround(vertices, triangles, walkable, 2 * s.cellHeight + s.maxClimb);
