@@ -313,9 +313,10 @@ bool ReadWhole(const std::string& path, std::vector<unsigned char>& bytes, std::
   return true;
 }
 
+// Whole numbers of cells and metres in full, sizes like 0.3 as they are, astronomic ones short.
 std::string Number(double v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
+  std::snprintf(buf, sizeof buf, v == std::floor(v) && std::fabs(v) < 1e12 ? "%.0f" : "%.6g", v);
   return buf;
 }
 

@@ -148,9 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"WalkWithoutStagePosition", With([](Level& l) { l.secondWalk = true; }),
               "walking stage 2 has no stage position"},
         // The navigation build's budget: each of these crashed the builder or took gigabytes.
-        Fault{
-            "GroundTooLarge", With([](Level& l) { l.groundSize = "[2000, 1, 2000]"; }),
-            "cells (2000 by 2000 m at 0.4 m a cell), past the budget of 4e+06: no navigation mesh is built."},
+        Fault{"GroundTooLarge", With([](Level& l) { l.groundSize = "[2000, 1, 2000]"; }),
+              "cells (2000 by 2000 m at 0.4 m a cell), past the budget of 4000000: no navigation mesh is "
+              "built."},
         Fault{"GroundOfHugeSize", With([](Level& l) { l.groundSize = "[1e38, 1, 1e38]"; }),
               "m from the origin, past the navigation mesh's 10000 m: no navigation mesh is built."},
         Fault{"GroundFarAway", With([](Level& l) { l.groundAt = "[1e38, -0.5, 40]"; }),

@@ -611,7 +611,7 @@ TEST_F(HostileNavigationTest, GeometryPastTheBuildsBudgetGetsNoMeshAndAnError) {
     const char* expected;
   };
   const Row rows[] = {
-      {{0, -0.5f, 0}, {2000, 1, 2000}, "cells (2000 by 2000 m at 0.3 m a cell), past the budget of 4e+06"},
+      {{0, -0.5f, 0}, {2000, 1, 2000}, "cells (2000 by 2000 m at 0.3 m a cell), past the budget of 4000000"},
       {{0, -0.5f, 0}, {1e38f, 1, 1e38f}, "past the navigation mesh's 10000 m"},
       {{1e38f, -0.5f, 0}, {30, 1, 30}, "past the navigation mesh's 10000 m"},
       {{1e5f, -0.5f, 1e5f}, {30, 1, 30}, "past the navigation mesh's 10000 m"},
