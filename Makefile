@@ -35,10 +35,16 @@ fuzz: setup
 	cmake --build --preset fuzz -j $(JOBS)
 	mkdir -p build/fuzz/fuzz-corpus
 	./build/fuzz/tests/fuzz/fuzz_content_loader -max_total_time=300 -max_len=8192 build/fuzz/fuzz-corpus tests/fuzz/corpus
+	mkdir -p build/fuzz/fuzz-corpus-navmesh
+	./build/fuzz/tests/fuzz/fuzz_baked_navmesh -max_total_time=120 -max_len=65536 build/fuzz/fuzz-corpus-navmesh tests/fuzz/corpus_navmesh
 
-# Rewrites the fifteen level templates and the level table from tools/levels/campaign.py.
-levels:
+# Rewrites the fifteen level templates and the level table from tools/levels/campaign.py, then
+# bakes each level's navigation mesh from its new geometry (content/navmesh/).
+levels: setup
 	python3 tools/levels/generate.py
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target bake_navmeshes
+	./build/release/app/bake_navmeshes content
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format-19 -i

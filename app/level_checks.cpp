@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 
@@ -20,6 +23,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/storage.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -160,7 +164,8 @@ class LevelChecker {
       Error("", "", "the level template has no LevelController on its root.");
       return;
     }
-    BuildMesh(level);
+    BuildMesh(level, true);
+    CheckBakedMesh(level);
     CheckSpecials(level, *controller);
 
     int walks = 0;
@@ -180,7 +185,6 @@ class LevelChecker {
     }
   }
 
- private:
   bool SpecialPlacement() const {
     return index_ == LevelController::kAirMissionIndex || index_ == LevelController::kTankMissionIndex;
   }
@@ -196,9 +200,57 @@ class LevelChecker {
     engine::Log::Error("Content: " + errors_.back().ToString());
   }
 
+  // Bakes the level's mesh into the file its BakedNavMesh names; false (with the error logged) when
+  // it has none to bake. `written` tells whether the file changed.
+  bool Bake(SceneObject& level, const std::string& file, bool& written) {
+    file_ = file;
+    written = false;
+    const auto* baked = level.GetComponent<engine::BakedNavMesh>();
+    if (!baked || baked->file.empty()) return true;
+    BuildMesh(level, false);
+    const std::vector<unsigned char> bytes = Mesh().BakedBytes();
+    if (bytes.empty()) {
+      Error("", "BakedNavMesh.file", "the level's geometry gives no navigation mesh to bake.");
+      return false;
+    }
+    const std::string path = world_.GetSystem<engine::ContentLibrary>().Root() + "/" + baked->file;
+    const std::string text(bytes.begin(), bytes.end());
+    std::string old;
+    if (std::ifstream in(path, std::ios::binary); in) old.assign(std::istreambuf_iterator<char>(in), {});
+    if (old == text) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (!engine::WriteFileAtomic(path, text)) {
+      Error("", "BakedNavMesh.file", "cannot write " + baked->file + ".");
+      return false;
+    }
+    written = true;
+    return true;
+  }
+
+ private:
+  // The level's baked navigation mesh, when it names one, must be sound and baked from the geometry
+  // the level has now (it is refused at load otherwise, and the mesh built while the player waits);
+  // geometry past the build's budget gets no mesh at all.
+  void CheckBakedMesh(SceneObject& level) {
+    const engine::NavMesh::BuildReport& report = Mesh().LastBuild();
+    if (!report.budgetError.empty()) {
+      Error("", "", report.budgetError);
+      return;
+    }
+    const auto* baked = level.GetComponent<engine::BakedNavMesh>();
+    if (!baked || baked->file.empty() || report.geometryHash == 0) return;
+    const std::string path = world_.GetSystem<engine::ContentLibrary>().Root() + "/" + baked->file;
+    const std::string why =
+        engine::NavMesh::CheckBakedFile(path, report.geometryHash, report.bmin, report.bmax);
+    if (!why.empty())
+      Error("", "BakedNavMesh.file", baked->file + " " + why + ": bake it again with `make levels`.");
+  }
+
   // The level's static geometry, as the play scene would mesh it: a scene of copies of the
-  // template's colliders (the level's own components must not wake here).
-  void BuildMesh(SceneObject& level) {
+  // template's colliders (the level's own components must not wake here). `withBaked` lets the
+  // mesh come from the level's baked file when that matches.
+  void BuildMesh(SceneObject& level, bool withBaked) {
     static int nextScene = 100;
     const int buildIndex = nextScene++;
     world_.RegisterScene(buildIndex, "Level check", [&](engine::World& w) {
@@ -213,6 +265,8 @@ class LevelChecker {
         s->cellSize = play_.settings->cellSize;
         s->cellHeight = play_.settings->cellHeight;
       }
+      if (const auto* baked = level.GetComponent<engine::BakedNavMesh>(); baked && withBaked)
+        w.CreateObject("Baked navigation mesh")->AddComponent<engine::BakedNavMesh>()->file = baked->file;
       VisitTree(level, [&](SceneObject& o) {
         if (!ActiveChain(o) || o.GetComponentInParent<engine::Rigidbody>()) return;
         std::vector<engine::Collider*> colliders;
@@ -432,19 +486,14 @@ class LevelChecker {
   std::optional<Vec3> tankAt_;
 };
 
-}  // namespace
+void AddError(std::vector<ContentError>& errors, const std::string& file, const std::string& field,
+              const std::string& message) {
+  errors.push_back({file, "", field, message});
+  engine::Log::Error("Content: " + errors.back().ToString());
+}
 
-std::vector<ContentError> CheckLevels(const std::string& root) {
-  std::vector<ContentError> errors;
-  engine::World world;
-  auto& lib = world.GetSystem<engine::ContentLibrary>();
-  lib.SetRoot(root);
-  auto error = [&](const std::string& file, const std::string& field, const std::string& message) {
-    errors.push_back({file, "", field, message});
-    engine::Log::Error("Content: " + errors.back().ToString());
-  };
-
-  PlayScene play;
+// Reads the play scene into `play`; false (with the error) when it cannot be read.
+bool ReadPlay(engine::World& world, PlayScene& play, std::vector<ContentError>& errors) {
   world.RegisterScene(1, "Play", [&](engine::World& w) {
     std::vector<ContentError> loadErrors;
     if (!w.GetSystem<engine::ContentLibrary>().BuildScene(kPlayScene, &loadErrors)) return false;
@@ -456,9 +505,46 @@ std::vector<ContentError> CheckLevels(const std::string& root) {
   });
   world.LoadSceneNow(1);
   if (!play.built) {
-    error(kPlayScene, "", "the play scene does not load, so its levels cannot be checked.");
-    return errors;
+    AddError(errors, kPlayScene, "", "the play scene does not load, so its levels cannot be checked.");
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+std::vector<ContentError> BakeLevelNavMeshes(const std::string& root, int* written) {
+  std::vector<ContentError> errors;
+  if (written) *written = 0;
+  engine::World world;
+  auto& lib = world.GetSystem<engine::ContentLibrary>();
+  lib.SetRoot(root);
+  // Built here from the geometry, never read back from an earlier bake.
+  engine::NavMesh::ForgetBuiltMeshes();
+  PlayScene play;
+  if (!ReadPlay(world, play, errors)) return errors;
+  LevelChecker checker(world, play, errors);
+  for (SceneObject* level : play.levelTable) {
+    if (!level) continue;
+    bool changed = false;
+    const std::string file = lib.PathOf(level);
+    checker.Bake(*level, file.empty() ? level->Name() : file, changed);
+    if (changed && written) ++*written;
+  }
+  return errors;
+}
+
+std::vector<ContentError> CheckLevels(const std::string& root) {
+  std::vector<ContentError> errors;
+  engine::World world;
+  auto& lib = world.GetSystem<engine::ContentLibrary>();
+  lib.SetRoot(root);
+  auto error = [&](const std::string& file, const std::string& field, const std::string& message) {
+    AddError(errors, file, field, message);
+  };
+
+  PlayScene play;
+  if (!ReadPlay(world, play, errors)) return errors;
   if (!play.hasPlayer) error(kPlayScene, "", "the play scene has no PlayerController.");
   if (!play.hasGameManager) {
     error(kPlayScene, "", "the play scene has no GameManager, so it has no level table.");

@@ -12,7 +12,9 @@
 //     the level's navigation mesh (built from the level's geometry with the play scene's
 //     settings), at the height of the point the enemy measures its arrival against, and the
 //     approach is reachable from the spawn;
-//   - the air mission has its helicopter, the tank mission its one protected tank.
+//   - the air mission has its helicopter, the tank mission its one protected tank;
+//   - the level's geometry is within the navigation build's budget, and the baked navigation mesh
+//     the level names is sound and was baked from the geometry and settings it has now.
 #include <string>
 #include <vector>
 
@@ -21,6 +23,11 @@
 // Checks the levels of the content folder `root`; every problem is logged and returned. Expects
 // content that loads (run engine::CheckContent first).
 std::vector<engine::ContentError> CheckLevels(const std::string& root);
+
+// Writes the navigation mesh of every level in the play scene's table that names a baked file
+// (BakedNavMesh), built from the level's geometry as the game builds it; files that would not change
+// are left alone. `written` receives how many were written. Expects content that passes the checks.
+std::vector<engine::ContentError> BakeLevelNavMeshes(const std::string& root, int* written = nullptr);
 
 // All of --check-content: the file formats (engine::CheckContent), the levels' shape
 // (CheckMissionContent), then the checks above, each step on content the step before passed.

@@ -7,11 +7,20 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <mutex>
+#include <unordered_map>
 
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/navigation/baked_mesh.h"
 #include "engine/physics/collider.h"
 
 namespace engine {
@@ -44,6 +53,7 @@ struct NavMesh::Impl {
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;
   dtQueryFilter filter;
+  std::shared_ptr<const std::vector<unsigned char>> pristine;  // the mesh data before linking
   // The walkable source triangles by a coarse grid over x and z, for the ground's exact height.
   static constexpr float kGroundCell = 4;
   std::vector<Vec3> ground;  // three corners per triangle
@@ -61,6 +71,7 @@ struct NavMesh::Impl {
     dtFreeNavMesh(mesh);
     query = nullptr;
     mesh = nullptr;
+    pristine.reset();
     ground.clear();
     groundCells.clear();
     groundW = groundH = 0;
@@ -145,13 +156,36 @@ bool NavMesh::Empty() const {
   return impl_->mesh == nullptr;
 }
 
-bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
-                    const std::vector<bool>& walkable, const NavMeshSettings& s) {
-  impl_->Clear();
-  const int nverts = static_cast<int>(vertices.size());
-  const int ntris = static_cast<int>(triangles.size() / 3);
-  if (nverts == 0 || ntris == 0) return false;
+namespace {
 
+// Meshes built (or read from a baked file) in this process, by the hash of their geometry and
+// settings: the mesh data exactly as the builder made it, before the mesh library links it.
+struct KnownMeshes {
+  std::mutex mutex;
+  std::unordered_map<std::uint64_t, std::shared_ptr<const std::vector<unsigned char>>> byHash;
+  // Far more than one process plays (the campaign's fifteen levels); a tool meshing thousands of
+  // geometries starts again past it rather than holding them all.
+  static constexpr std::size_t kMax = 64;
+
+  std::shared_ptr<const std::vector<unsigned char>> Find(std::uint64_t hash) {
+    std::lock_guard lock(mutex);
+    auto it = byHash.find(hash);
+    return it == byHash.end() ? nullptr : it->second;
+  }
+  void Keep(std::uint64_t hash, std::shared_ptr<const std::vector<unsigned char>> data) {
+    std::lock_guard lock(mutex);
+    if (byHash.size() >= kMax) byHash.clear();
+    byHash[hash] = std::move(data);
+  }
+};
+KnownMeshes& Known() {
+  static KnownMeshes known;
+  return known;
+}
+std::atomic<std::uint64_t> gBuilds{0};
+
+// The builder's settings for `s`, over the bounds `bmin`/`bmax`.
+rcConfig ConfigOf(const NavMeshSettings& s, const float* bmin, const float* bmax) {
   rcConfig cfg{};
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
@@ -166,8 +200,19 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& t
   cfg.maxVertsPerPoly = 6;
   cfg.detailSampleDist = 6 * cfg.cs;
   cfg.detailSampleMaxError = cfg.ch;
+  rcVcopy(cfg.bmin, bmin);
+  rcVcopy(cfg.bmax, bmax);
+  return cfg;
+}
+
+// The mesh data for the geometry, or none when it gives no walkable surface.
+std::shared_ptr<const std::vector<unsigned char>> BuildMeshData(const std::vector<Vec3>& vertices,
+                                                                const std::vector<int>& triangles,
+                                                                const std::vector<bool>& walkable,
+                                                                const NavMeshSettings& s, rcConfig cfg) {
+  const int nverts = static_cast<int>(vertices.size());
+  const int ntris = static_cast<int>(triangles.size() / 3);
   const float* verts = &vertices[0].x;
-  rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
   rcContext ctx(false);
@@ -176,14 +221,7 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& t
   rcContourSet* cset = nullptr;
   rcPolyMesh* pmesh = nullptr;
   rcPolyMeshDetail* dmesh = nullptr;
-  bool ok = false;
-  auto cleanup = [&] {
-    rcFreeHeightField(solid);
-    rcFreeCompactHeightfield(chf);
-    rcFreeContourSet(cset);
-    rcFreePolyMesh(pmesh);
-    rcFreePolyMeshDetail(dmesh);
-  };
+  std::shared_ptr<const std::vector<unsigned char>> out;
   do {
     if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) break;
     std::vector<unsigned char> areas(ntris, RC_NULL_AREA);
@@ -237,20 +275,188 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& t
     unsigned char* data = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) break;
-    impl_->mesh = dtAllocNavMesh();
-    if (dtStatusFailed(impl_->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-      dtFree(data);
-      break;
-    }
-    impl_->query = dtAllocNavMeshQuery();
-    if (dtStatusFailed(impl_->query->init(impl_->mesh, 2048))) break;
-    // The mesh lies up to a cell above the geometry, a bit more on slopes.
-    impl_->IndexGround(vertices, triangles, walkable, 2 * cfg.ch + s.maxClimb);
-    ok = true;
+    out = std::make_shared<const std::vector<unsigned char>>(data, data + dataSize);
+    dtFree(data);
   } while (false);
-  cleanup();
-  if (!ok) impl_->Clear();
-  return ok;
+  rcFreeHeightField(solid);
+  rcFreeCompactHeightfield(chf);
+  rcFreeContourSet(cset);
+  rcFreePolyMesh(pmesh);
+  rcFreePolyMeshDetail(dmesh);
+  return out;
+}
+
+bool ReadWhole(const std::string& path, std::vector<unsigned char>& bytes, std::string& why) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (ec || !fs::exists(status)) {
+    why = "is missing";
+    return false;
+  }
+  if (!fs::is_regular_file(status)) {
+    why = "is not a regular file";
+    return false;
+  }
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > baked_mesh::kMaxFileSize) {
+    why = ec ? "cannot be read"
+             : "is " + std::to_string(size) + " bytes, more than a baked navigation mesh may have";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  bytes.resize(static_cast<std::size_t>(size));
+  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    why = "cannot be read";
+    return false;
+  }
+  return true;
+}
+
+// Whole numbers of cells and metres in full, sizes like 0.3 as they are, astronomic ones short.
+std::string Number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, v == std::floor(v) && std::fabs(v) < 1e12 ? "%.0f" : "%.6g", v);
+  return buf;
+}
+
+}  // namespace
+
+std::uint64_t NavMesh::GeometryHash(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
+                                    const std::vector<bool>& walkable, const NavMeshSettings& s) {
+  using baked_mesh::Fnv1a;
+  // The format's version first: a change in how meshes are built must change every hash.
+  std::uint64_t h = Fnv1a(&baked_mesh::kVersion, sizeof baked_mesh::kVersion);
+  const float sizes[] = {s.agentRadius, s.agentHeight, s.maxClimb, s.maxSlope, s.cellSize, s.cellHeight};
+  h = Fnv1a(sizes, sizeof sizes, h);
+  const std::uint32_t masks[] = {s.walkableLayers, s.meshLayers};
+  h = Fnv1a(masks, sizeof masks, h);
+  const std::uint64_t counts[] = {vertices.size(), triangles.size()};
+  h = Fnv1a(counts, sizeof counts, h);
+  for (const Vec3& v : vertices) {
+    const float xyz[3] = {v.x, v.y, v.z};
+    h = Fnv1a(xyz, sizeof xyz, h);
+  }
+  h = Fnv1a(triangles.data(), triangles.size() * sizeof(int), h);
+  for (std::size_t i = 0; i < triangles.size() / 3; ++i) {
+    const unsigned char w = i < walkable.size() && walkable[i];
+    h = Fnv1a(&w, 1, h);
+  }
+  return h;
+}
+
+std::string NavMesh::CheckBakedFile(const std::string& path, std::uint64_t hash, const float* bmin,
+                                    const float* bmax) {
+  std::vector<unsigned char> bytes, data;
+  std::string why;
+  if (!ReadWhole(path, bytes, why) || !baked_mesh::Decode(bytes, hash, bmin, bmax, data, why)) return why;
+  if (NavMesh mesh; !mesh.Adopt(data)) return "holds mesh data the mesh library refuses";
+  return {};
+}
+
+std::uint64_t NavMesh::BuildsSoFar() {
+  return gBuilds.load();
+}
+
+void NavMesh::ForgetBuiltMeshes() {
+  std::lock_guard lock(Known().mutex);
+  Known().byHash.clear();
+}
+
+bool NavMesh::Adopt(const std::vector<unsigned char>& meshData) {
+  impl_->Clear();
+  // The mesh library links the tile in place: it gets a copy of its own.
+  auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(meshData.size()), DT_ALLOC_PERM));
+  std::memcpy(copy, meshData.data(), meshData.size());
+  impl_->mesh = dtAllocNavMesh();
+  impl_->query = dtAllocNavMeshQuery();
+  if (dtStatusFailed(impl_->mesh->init(copy, static_cast<int>(meshData.size()), DT_TILE_FREE_DATA))) {
+    dtFree(copy);  // a refused tile stays ours
+    impl_->Clear();
+    return false;
+  }
+  if (dtStatusFailed(impl_->query->init(impl_->mesh, 2048))) {
+    impl_->Clear();
+    return false;
+  }
+  return true;
+}
+
+std::vector<unsigned char> NavMesh::BakedBytes() const {
+  if (!impl_->mesh || !impl_->pristine) return {};
+  return baked_mesh::Encode(report_.geometryHash, *impl_->pristine);
+}
+
+bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
+                    const std::vector<bool>& walkable, const NavMeshSettings& s,
+                    const std::string& bakedFile) {
+  impl_->Clear();
+  report_ = BuildReport{};
+  const int nverts = static_cast<int>(vertices.size());
+  const int ntris = static_cast<int>(triangles.size() / 3);
+  if (nverts == 0 || ntris == 0) return false;
+
+  // The budget, before anything is allocated: far-away or huge geometry makes grids of billions of
+  // cells, or coordinates the builder's arithmetic cannot hold.
+  for (const Vec3& v : vertices)
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) ||
+        std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}) > kMaxCoordinate) {
+      report_.budgetError = "the level's geometry reaches " +
+                            Number(std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)})) +
+                            " m from the origin, past the navigation mesh's " + Number(kMaxCoordinate) +
+                            " m: no navigation mesh is built.";
+      Log::Error("Navigation: " + report_.budgetError);
+      return false;
+    }
+  rcCalcBounds(&vertices[0].x, nverts, report_.bmin, report_.bmax);
+  report_.cells = std::ceil((static_cast<double>(report_.bmax[0]) - report_.bmin[0]) / s.cellSize) *
+                  std::ceil((static_cast<double>(report_.bmax[2]) - report_.bmin[2]) / s.cellSize);
+  if (!(report_.cells <= kMaxBuildCells)) {
+    report_.budgetError = "the level's navigation mesh would take " + Number(report_.cells) + " cells (" +
+                          Number(report_.bmax[0] - report_.bmin[0]) + " by " +
+                          Number(report_.bmax[2] - report_.bmin[2]) + " m at " + Number(s.cellSize) +
+                          " m a cell), past the budget of " + Number(kMaxBuildCells) +
+                          ": no navigation mesh is built.";
+    Log::Error("Navigation: " + report_.budgetError);
+    return false;
+  }
+  report_.geometryHash = GeometryHash(vertices, triangles, walkable, s);
+
+  std::shared_ptr<const std::vector<unsigned char>> data = Known().Find(report_.geometryHash);
+  if (data) {
+    report_.source = Source::Reused;
+  } else if (!bakedFile.empty()) {
+    std::vector<unsigned char> bytes, meshData;
+    std::string why;
+    if (ReadWhole(bakedFile, bytes, why) &&
+        baked_mesh::Decode(bytes, report_.geometryHash, report_.bmin, report_.bmax, meshData, why)) {
+      data = std::make_shared<const std::vector<unsigned char>>(std::move(meshData));
+      report_.source = Source::Baked;
+      if (!Adopt(*data)) {
+        data.reset();
+        why = "holds mesh data the mesh library refuses";
+      }
+    }
+    if (!data) {
+      report_.bakedError = why;
+      Log::Error("The baked navigation mesh " + bakedFile + " " + why + "; the mesh is built instead.");
+    }
+  }
+  if (!data) {
+    ++gBuilds;
+    data = BuildMeshData(vertices, triangles, walkable, s, ConfigOf(s, report_.bmin, report_.bmax));
+    if (!data) return false;
+    report_.source = Source::Built;
+  }
+  if (report_.source != Source::Baked && !Adopt(*data)) {
+    report_.source = Source::None;
+    return false;
+  }
+  if (report_.source != Source::Reused) Known().Keep(report_.geometryHash, data);
+  impl_->pristine = std::move(data);
+  // The mesh lies up to a cell above the geometry, a bit more on slopes.
+  impl_->IndexGround(vertices, triangles, walkable, 2 * s.cellHeight + s.maxClimb);
+  return true;
 }
 
 bool NavMesh::SamplePosition(const Vec3& point, float maxDistance, Vec3& out) const {
@@ -356,7 +562,12 @@ void Navigation::Rebuild() {
   std::vector<Vec3> verts;
   std::vector<int> tris;
   std::vector<bool> walk;
+  const BakedNavMesh* baked = nullptr;
   world_.VisitActive([&](Component* comp) {
+    if (auto* b = dynamic_cast<BakedNavMesh*>(comp); b && !baked && b->Enabled() && !b->file.empty()) {
+      baked = b;
+      return false;
+    }
     auto* c = dynamic_cast<Collider*>(comp);
     if (!c || !c->Enabled() || c->isTrigger || c->AttachedRigidbody()) return false;
     if (!((settings.meshLayers >> (c->gameObject().Layer() & 31)) & 1u)) return false;
@@ -380,8 +591,14 @@ void Navigation::Rebuild() {
     AddBox(verts, tris, walk, m, c->center, half, walkable);
     return false;
   });
-  bool built = mesh_->Build(verts, tris, walk, settings);
-  if (!built && !tris.empty()) Log::Warning("The navigation mesh has no walkable surface.");
+  std::string bakedPath;
+  if (baked) {
+    const ContentLibrary* library = world_.FindSystem<ContentLibrary>();
+    bakedPath = (library ? library->Root() : DefaultContentRoot()) + "/" + baked->file;
+  }
+  bool built = mesh_->Build(verts, tris, walk, settings, bakedPath);
+  if (!built && !tris.empty() && mesh_->LastBuild().budgetError.empty())
+    Log::Warning("The navigation mesh has no walkable surface.");
   crowd_.reset();
   if (built) MakeCrowd();
   for (auto& s : agents_) {
@@ -660,5 +877,6 @@ Vec3 NavAgent::Velocity() const {
 }
 
 OUTPOST_REGISTER_COMPONENT(NavAgent);
+OUTPOST_REGISTER_COMPONENT(BakedNavMesh);
 
 }  // namespace engine

@@ -8,6 +8,13 @@
 // obstacle. It is built when a scene has loaded and again on request (Navigation::Rebuild, after
 // instantiating a level template). A scene sets these through its SceneSettings component.
 //
+// Building costs tens of milliseconds, so a mesh is built at most once per geometry and settings
+// in a process (a level played again reuses it), and a level may ship its mesh baked (a
+// BakedNavMesh component naming the file): the file is used when it matches the geometry, and
+// refused with a logged error otherwise (the mesh is then built). A build first checks its grid
+// against a budget (NavMesh::kMaxBuildCells): geometry too large or too far out gets no mesh and
+// an error.
+//
 // An agent's pivot stands on the walkable geometry's top (not on the mesh, which lies up to one
 // cell height above it), raised by the agent's `baseOffset`.
 //
@@ -19,6 +26,7 @@
 // a new one.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -48,10 +56,42 @@ class NavMesh {
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
 
+  // The grid cells a build may take (columns over x and z at the cell size): 4 M cells at the
+  // default 0.3 m is a square of 600 m, the builder's memory about 40 bytes a cell.
+  static constexpr double kMaxBuildCells = 4.0e6;
+  // How far from the origin geometry may reach: beyond, a float's step is too coarse for the
+  // builder's cells and it fails its own checks.
+  static constexpr float kMaxCoordinate = 1.0e4f;
+
   // Triangles as vertex index triples; `walkable` per triangle. False (and an empty mesh) when the
-  // geometry gives no walkable surface.
+  // geometry gives no walkable surface or is past the budget. With `bakedFile` (a path on disk) the
+  // mesh comes from that file when it is sound and matches the geometry.
   bool Build(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
-             const std::vector<bool>& walkable, const NavMeshSettings& settings);
+             const std::vector<bool>& walkable, const NavMeshSettings& settings,
+             const std::string& bakedFile = {});
+  enum class Source { None, Built, Reused, Baked };
+  struct BuildReport {
+    Source source = Source::None;
+    std::uint64_t geometryHash = 0;
+    float bmin[3] = {0, 0, 0}, bmax[3] = {0, 0, 0};  // of the geometry
+    double cells = 0;
+    std::string budgetError;  // set when the geometry was refused before building
+    std::string bakedError;   // set when the baked file was refused ("<file> was baked for ...")
+  };
+  const BuildReport& LastBuild() const { return report_; }
+  // The current mesh as the bytes of a baked file (empty without a mesh).
+  std::vector<unsigned char> BakedBytes() const;
+  // The identity of the geometry and settings a mesh is built from, as a baked file records it.
+  static std::uint64_t GeometryHash(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
+                                    const std::vector<bool>& walkable, const NavMeshSettings& settings);
+  // Checks the baked file at `path` against geometry of `hash` and bounds; empty when it is sound,
+  // else what is wrong, after the file's name.
+  static std::string CheckBakedFile(const std::string& path, std::uint64_t hash, const float* bmin,
+                                    const float* bmax);
+  // Forgets the meshes built so far in this process (benchmarks of a first load, tests).
+  static void ForgetBuiltMeshes();
+  // How many meshes this process has built from geometry (not reused, not read from a file).
+  static std::uint64_t BuildsSoFar();
   bool Empty() const;
   // The nearest point on the mesh within maxDistance (per axis) of `point`.
   bool SamplePosition(const Vec3& point, float maxDistance, Vec3& out) const;
@@ -66,7 +106,21 @@ class NavMesh {
   Impl& impl() const { return *impl_; }
 
  private:
+  bool Adopt(const std::vector<unsigned char>& meshData);
   std::unique_ptr<Impl> impl_;
+  BuildReport report_;
+};
+
+// Names the file holding the navigation mesh baked from the geometry of the level this component
+// sits in (a path in the content folder, written by `make levels`).
+class BakedNavMesh final : public Component {
+ public:
+  std::string file;
+
+  template <class B>
+  static void Describe(B& b) {
+    b.Field("file", &BakedNavMesh::file);
+  }
 };
 
 class NavAgent;

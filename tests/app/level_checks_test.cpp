@@ -23,7 +23,10 @@ struct Level {
   bool secondWalk = false;  // a second walking stage (the fixture player has two positions)
   bool noWaves = false;
   bool kindAsWave = false;
-  bool wall = false;             // a wall across the field between the spawn and the player
+  bool wall = false;  // a wall across the field between the spawn and the player
+  const char* groundAt = "[0, -0.5, 40]";
+  const char* groundSize = "[60, 1, 120]";
+  const char* baked = nullptr;    // the baked navigation mesh the level names
   const char* cellSize = "0.4";  // the play scene's navigation cell size
 };
 
@@ -54,12 +57,14 @@ std::string LevelText(const Level& l) {
       l.wall ? R"({"name": "Wall", "layer": 9, "position": [0, 2, 35], "components": [{"type": "BoxCollider",
         "fields": {"size": [80, 4, 2]}}]}, )"
              : "";
+  const std::string baked =
+      l.baked ? R"(, {"type": "BakedNavMesh", "fields": {"file": ")" + std::string(l.baked) + "\"}}" : "";
   return R"({"template": {"components": [{"type": "LevelController", "fields": {"totalEnemyCount": )" +
-         std::to_string(l.total) + R"(, "stageInLevel": [)" + stages + R"(]}}],
+         std::to_string(l.total) + R"(, "stageInLevel": [)" + stages + R"(]}})" + baked + R"(],
     "children": [)" +
-         wall + R"({"name": "Ground", "tag": "Ground", "layer": 3, "position": [0, -0.5, 40],
-      "components": [{"type": "BoxCollider", "fields": {"size": [60, 1, 120]}}]}, )" +
-         children + "]}}";
+         wall + R"({"name": "Ground", "tag": "Ground", "layer": 3, "position": )" + l.groundAt + R"(,
+      "components": [{"type": "BoxCollider", "fields": {"size": )" +
+         l.groundSize + R"(}}]}, )" + children + "]}}";
 }
 
 class LevelChecksTest : public testing::Test {
@@ -150,8 +155,54 @@ INSTANTIATE_TEST_SUITE_P(
               "out of range: it must lie between 0 and 100"},
         // The navigation build logs its refusal of the settings: still an error of the content.
         Fault{"NavigationSettingsOutOfRange", With([](Level& l) { l.cellSize = "-5"; }),
-              "more error(s) were logged while checking"}),
+              "more error(s) were logged while checking"},
+        // The navigation build's budget: each of these crashed the builder or took gigabytes.
+        Fault{"GroundTooLarge", With([](Level& l) { l.groundSize = "[2000, 1, 2000]"; }),
+              "cells (2000 by 2000 m at 0.4 m a cell), past the budget of 4000000: no navigation mesh is "
+              "built."},
+        // Past the world's bounds the loader refuses the numbers before any build is tried.
+        Fault{"GroundOfHugeSize", With([](Level& l) { l.groundSize = "[1e38, 1, 1e38]"; }),
+              "the value 1e+38 is out of range: it must lie between 0 and 10000"},
+        Fault{"GroundFarAway", With([](Level& l) { l.groundAt = "[1e38, -0.5, 40]"; }),
+              "it must lie between -10000 and 10000"},
+        Fault{"GroundFarEnoughToBreakTheBuilder", With([](Level& l) { l.groundAt = "[100000, -0.5, 40]"; }),
+              "it must lie between -10000 and 10000"},
+        // Within the world's bounds, a ground whose far corner still lies past the mesh's reach.
+        Fault{"GroundReachingPastTheMesh", With([](Level& l) {
+                l.groundAt = "[9000, -0.5, 40]";
+                l.groundSize = "[4000, 1, 20]";
+              }),
+              "past the navigation mesh's 10000 m"},
+        Fault{"BakedMeshMissing", With([](Level& l) { l.baked = "navmesh/case.navmesh"; }),
+              "field BakedNavMesh.file: navmesh/case.navmesh is missing: bake it again with `make levels`."}),
     [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+// The bake writes what the checker then accepts; a change to the level's geometry makes the baked
+// mesh stale until it is baked again, and a file damaged on disk is refused.
+TEST_F(LevelChecksTest, ABakedMeshPassesUntilTheLevelsGeometryChanges) {
+  Level level;
+  level.baked = "navmesh/case.navmesh";
+  Write(level);
+  int written = 0;
+  EXPECT_TRUE(BakeLevelNavMeshes(content, &written).empty());
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(CaseErrors(), "");
+  EXPECT_TRUE(BakeLevelNavMeshes(content, &written).empty());
+  EXPECT_EQ(written, 0) << "an unchanged mesh is left alone";
+
+  level.groundSize = "[60, 1, 121]";
+  Write(level);
+  EXPECT_NE(CaseErrors().find("navmesh/case.navmesh was baked for other geometry or settings"),
+            std::string::npos);
+  EXPECT_TRUE(BakeLevelNavMeshes(content, &written).empty());
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(CaseErrors(), "");
+
+  std::fstream(content + "/navmesh/case.navmesh", std::ios::in | std::ios::out | std::ios::binary)
+      .seekp(200)
+      .put('\x7f');
+  EXPECT_NE(CaseErrors().find("navmesh/case.navmesh is damaged"), std::string::npos);
+}
 
 TEST_F(LevelChecksTest, TheLevelTableMustCoverEveryIndexTheRecordNames) {
   Write(Level{}, 14);

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 #include "content_test_types.h"
 #include "engine/core/storage.h"
+#include "engine/navigation/baked_mesh.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/button.h"
 #include "test_world.h"
 
@@ -513,6 +519,212 @@ TEST_F(HostileContentTest, DeepNestingWithinTheLimitLoadsWhole) {
   int depth = 0;
   for (const SceneObject* c = o; c->ChildCount() > 0; c = c->Child(0)) ++depth;
   EXPECT_EQ(depth, 64);
+}
+
+// A level's geometry on the navigation mesh's side of the table: a ground and a block, and the
+// baked mesh the level names.
+class HostileNavigationTest : public HostileContentTest {
+ protected:
+  void SetUp() override {
+    HostileContentTest::SetUp();
+    std::filesystem::create_directories(root + "/navmesh");
+    ground = Box("Ground", Vec3(0, -0.5f, 0), Vec3(30, 1, 30));
+    Box("Block", Vec3(4, 1, 4), Vec3(2, 2, 2));
+    nav().Rebuild();
+    sound = nav().Mesh().BakedBytes();
+    ASSERT_FALSE(sound.empty());
+    world().CreateObject("Level")->AddComponent<BakedNavMesh>()->file = "navmesh/level.navmesh";
+  }
+  SceneObject* Box(const char* name, Vec3 at, Vec3 size) {
+    SceneObject* o = world().CreateObject(name);
+    o->transform().SetPosition(at);
+    o->AddComponent<BoxCollider>()->size = size;
+    return o;
+  }
+  Navigation& nav() { return world().GetSystem<Navigation>(); }
+  void WriteMesh(const std::vector<unsigned char>& bytes) {
+    std::ofstream(root + "/navmesh/level.navmesh", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  // The loads of this process so far must not hide the file: each row starts from none.
+  void Load() {
+    NavMesh::ForgetBuiltMeshes();
+    log.Clear();
+    nav().Rebuild();
+  }
+  std::string Errors() {
+    std::string out;
+    for (const auto& line : log.Lines())
+      if (line.level == LogLevel::Error) out += line.text + "\n";
+    return out;
+  }
+  SceneObject* ground = nullptr;
+  std::vector<unsigned char> sound;
+};
+
+// Forged mesh data keeps the header's checksum true, as a hostile editor would.
+std::vector<unsigned char> Resealed(std::vector<unsigned char> bytes) {
+  const std::uint64_t sum = baked_mesh::Fnv1a(bytes.data() + 32, bytes.size() - 32);
+  for (int i = 0; i < 8; ++i) bytes[24 + i] = static_cast<unsigned char>(sum >> (8 * i));
+  return bytes;
+}
+void Put32(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+TEST_F(HostileNavigationTest, ASoundBakedMeshIsReadAndADamagedOneRefusedWithTheMeshBuiltInstead) {
+  WriteMesh(sound);
+  Load();
+  EXPECT_EQ(Errors(), "");
+  EXPECT_EQ(nav().Mesh().LastBuild().source, NavMesh::Source::Baked);
+
+  ExpectErrors();
+  // The mesh data's own header sits after the file's 32 bytes: counts from byte 24 of it, the bounds
+  // from byte 72, then its vertices, polygons (each polygon's vertex indices 4 bytes in), links and
+  // detail meshes (each one's triangle count 9 bytes in).
+  constexpr std::size_t kMesh = 32, kPolyCount = kMesh + 24, kVertCount = kMesh + 28, kLinks = kMesh + 32,
+                        kBoundsMin = kMesh + 72, kVerts = kMesh + 100;
+  struct Row {
+    const char* name;
+    std::function<void(std::vector<unsigned char>&)> damage;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"empty", [](auto& b) { b.clear(); }, "is 0 bytes, too short"},
+      {"cut short", [](auto& b) { b.resize(b.size() / 2); }, "where its header says"},
+      {"bytes added", [](auto& b) { b.resize(b.size() + 8); }, "where its header says"},
+      {"another format", [](auto& b) { b[0] = '{'; }, "is not a baked navigation mesh"},
+      {"a later version", [](auto& b) { b[4] = 9; }, "of format 9, not 1"},
+      {"other geometry", [](auto& b) { b[8] ^= 1; }, "was baked for other geometry or settings"},
+      {"a flipped byte", [](auto& b) { b[b.size() - 3] ^= 0x40; },
+       "is damaged (its checksum does not match)"},
+      {"another mesh library version",
+       [](auto& b) {
+         b[kMesh + 4] = 99;
+         b = Resealed(b);
+       },
+       "unknown kind or version"},
+      {"a huge count",
+       [](auto& b) {
+         Put32(b, kPolyCount, 0x7fffffffu);
+         b = Resealed(b);
+       },
+       "a count out of range"},
+      {"counts past the data",
+       [](auto& b) {
+         Put32(b, kVertCount, b[kVertCount] + 1u);
+         b = Resealed(b);
+       },
+       "counts do not match its size"},
+      {"a polygon corner past the vertices",
+       [](auto& b) {
+         const std::uint32_t verts = b[kVertCount] | b[kVertCount + 1] << 8;
+         const std::size_t poly = kVerts + 12 * verts;
+         b[poly + 4] = b[poly + 5] = 0xff;
+         b = Resealed(b);
+       },
+       "a polygon with an index out of range"},
+      {"a polygon without detail triangles",
+       [](auto& b) {
+         auto count = [&](std::size_t at) { return b[at] | b[at + 1] << 8; };
+         const std::size_t details =
+             kVerts + 12 * count(kVertCount) + 32 * count(kPolyCount) + 12 * count(kLinks);
+         b[details + 9] = 0;
+         b = Resealed(b);
+       },
+       "a polygon without its detail triangles"},
+      {"a mesh moved off the geometry",
+       [](auto& b) {
+         float x;
+         std::memcpy(&x, &b[kBoundsMin], 4);
+         x -= 0.5f;
+         std::memcpy(&b[kBoundsMin], &x, 4);
+         b = Resealed(b);
+       },
+       "covers other ground than the level's geometry"},
+      {"a vertex far away",
+       [](auto& b) {
+         const float far = 1e30f;
+         std::memcpy(&b[kVerts], &far, 4);
+         b = Resealed(b);
+       },
+       "a mesh vertex outside the mesh's bounds"},
+      {"a vertex not a number",
+       [](auto& b) {
+         const float nan = std::numeric_limits<float>::quiet_NaN();
+         std::memcpy(&b[kVerts + 4], &nan, 4);
+         b = Resealed(b);
+       },
+       "a mesh vertex outside the mesh's bounds"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<unsigned char> bytes = sound;
+    row.damage(bytes);
+    WriteMesh(bytes);
+    Load();
+    EXPECT_NE(Errors().find(row.expected), std::string::npos) << Errors();
+    EXPECT_NE(Errors().find("the mesh is built instead"), std::string::npos);
+    EXPECT_EQ(nav().Mesh().LastBuild().source, NavMesh::Source::Built);
+    EXPECT_EQ(nav().Mesh().BakedBytes(), sound);
+  }
+
+  // Not a file to read.
+  const std::string path = root + "/navmesh/level.navmesh";
+  const std::pair<std::function<void()>, const char*> places[] = {
+      {[&] { std::filesystem::remove(path); }, "is missing"},
+      {[&] { std::filesystem::create_directory(path); }, "is not a regular file"},
+      {[&] {
+         std::filesystem::remove(path);
+         std::filesystem::create_symlink("/dev/zero", path);
+       },
+       "is not a regular file"},
+      {[&] {
+         std::filesystem::remove(path);
+         WriteMesh(std::vector<unsigned char>(5u << 20, 0));
+       },
+       "more than a baked navigation mesh may have"},
+  };
+  for (const auto& [place, expected] : places) {
+    SCOPED_TRACE(expected);
+    place();
+    Load();
+    EXPECT_NE(Errors().find(expected), std::string::npos) << Errors();
+    EXPECT_FALSE(nav().Mesh().Empty());
+  }
+}
+
+// Huge or far-away geometry would take the builder gigabytes or crash it: it is refused, with an
+// error, before anything is built.
+TEST_F(HostileNavigationTest, GeometryPastTheBuildsBudgetGetsNoMeshAndAnError) {
+  ExpectErrors();
+  world().FindObject("Level")->GetComponent<BakedNavMesh>()->file.clear();
+  struct Row {
+    Vec3 at, size;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {{0, -0.5f, 0}, {2000, 1, 2000}, "cells (2000 by 2000 m at 0.3 m a cell), past the budget of 4000000"},
+      {{0, -0.5f, 0}, {1e38f, 1, 1e38f}, "past the navigation mesh's 10000 m"},
+      {{1e38f, -0.5f, 0}, {30, 1, 30}, "past the navigation mesh's 10000 m"},
+      {{1e5f, -0.5f, 1e5f}, {30, 1, 30}, "past the navigation mesh's 10000 m"},
+      {{0, -0.5f, 0}, {std::numeric_limits<float>::infinity(), 1, 30}, "past the navigation mesh's"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.expected);
+    ground->transform().SetPosition(row.at);
+    ground->GetComponent<BoxCollider>()->size = row.size;
+    Load();
+    EXPECT_NE(Errors().find(row.expected), std::string::npos) << Errors();
+    EXPECT_NE(Errors().find("no navigation mesh is built"), std::string::npos);
+    EXPECT_TRUE(nav().Mesh().Empty());
+  }
+  // Just within: a 550 m square.
+  ground->transform().SetPosition(Vec3(0, -0.5f, 0));
+  ground->GetComponent<BoxCollider>()->size = Vec3(550, 1, 550);
+  Load();
+  EXPECT_EQ(Errors(), "");
+  EXPECT_FALSE(nav().Mesh().Empty());
 }
 
 // Key order aside, numbers within a rounding of the rotations.

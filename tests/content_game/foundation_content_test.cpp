@@ -20,6 +20,7 @@
 #include "engine/content/content.h"
 #include "engine/core/storage.h"
 #include "engine/core/time.h"
+#include "engine/navigation/navigation.h"
 
 namespace {
 
@@ -264,6 +265,22 @@ TEST_F(FoundationContentTest, PlaySceneRunsAloneWithItsOwnFoundationCopies) {
   EXPECT_TRUE(save->gunSaveClass.isInitialized);
   ExpectItemData(*save);
   EXPECT_NE(BulletPooling::instance(), nullptr);
+}
+
+// The game finds every level's baked navigation mesh sound and made from the geometry it loads, so
+// no play-scene load builds one (a mismatch logs an error, failing the test).
+TEST_F(FoundationContentTest, EveryLevelReadsItsBakedNavigationMeshAndBuildsNone) {
+  engine::NavMesh::ForgetBuiltMeshes();
+  const std::uint64_t builds = engine::NavMesh::BuildsSoFar();
+  Load(0);
+  for (int level = 0; level < GunSaveClass{}.currentMaxLevel; ++level) {
+    SCOPED_TRACE(level);
+    SaveAndLoad::instance()->gunSaveClass.currentLevelIndex = level;
+    ASSERT_TRUE(world().LoadSceneNow(1));
+    const engine::NavMesh& mesh = world().GetSystem<engine::Navigation>().Mesh();
+    EXPECT_EQ(mesh.Empty(), level == LevelController::kAirMissionIndex);
+    EXPECT_EQ(engine::NavMesh::BuildsSoFar(), builds);
+  }
 }
 
 }  // namespace

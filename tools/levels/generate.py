@@ -6,8 +6,11 @@
 Reads tools/levels/campaign.py (the design), content/templates/player/Player.json (the firing
 positions the player walks between, shared by every level) and writes
 content/templates/levels/Level00.json ... Level14.json and the level table of
-content/templates/mission/GameManager.json. The output is checked in; `outpost --check-content`
-validates it like any other content. Only the Python standard library is used.
+content/templates/mission/GameManager.json. Each level names its baked navigation mesh
+(content/navmesh/LevelNN.navmesh), which `make levels` bakes next with the bake_navmeshes program
+from the geometry written here. The output is checked in; `outpost --check-content` validates it
+like any other content, and refuses a baked mesh that no longer matches its level. Only the Python
+standard library is used.
 """
 import copy
 import json
@@ -44,6 +47,8 @@ PROP_TEMPLATES = {
 GROUND_LAYER = 3     # walked on, hit by the aim rays, tagged "Ground"
 SCENERY_LAYER = 9    # in the navigation mesh as obstacles only; shots pass
 AIR_GROUND_LAYER = 6  # the air mission's ground: hit by shots, kept out of the mesh (nothing walks)
+# Each level's navigation mesh, baked after the templates are written.
+NAVMESH_FILE = "navmesh/Level%02d.navmesh"
 # The player's firing positions when the player template does not list them (it should).
 DEFAULT_STAGE_POSITIONS = [(0, 0, 0), (0, 0, 8), (0, 0, 16)]
 
@@ -219,6 +224,9 @@ class Writer:
                 "stageInLevel": stage_paths, "missionComplete_SFX": "missionComplete"}}],
             "children": [self.geometry()] + self.barriers() + self.props() + self.specials() + stages,
         }
+        if not lvl["ground"].get("air"):  # the air mission's ground is kept out of the mesh
+            # Written by the bake step of `make levels` (bake_navmeshes) from this geometry.
+            root["components"].append({"type": "BakedNavMesh", "fields": {"file": NAVMESH_FILE % self.index}})
         return {"template": root}
 
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -138,7 +141,11 @@ TEST_F(NavigationTest, UnreachableDestinationLeadsToNearestReachablePoint) {
   EXPECT_NEAR(p.z, 0, 1.5f);
 }
 
-TEST_F(NavigationTest, SceneLoadBuildsTheMesh) {
+// Once per geometry in the process: the agent that wakes with the scene and the load's end ask for
+// the same mesh, and a level loaded again reuses it.
+TEST_F(NavigationTest, SceneLoadBuildsTheMeshOnceAndALoadAgainReusesIt) {
+  NavMesh::ForgetBuiltMeshes();
+  const std::uint64_t builds = NavMesh::BuildsSoFar();
   world().RegisterScene(1, "Level", [](World& w) {
     SceneObject* g = w.CreateObject("Ground");
     g->transform().SetPosition(Vec3(0, -0.5f, 0));
@@ -157,6 +164,42 @@ TEST_F(NavigationTest, SceneLoadBuildsTheMesh) {
   Vec3 on;
   EXPECT_TRUE(n->Mesh().SamplePosition(Vec3(3, 1, 3), 2, on));
   EXPECT_NEAR(on.y, 0, 0.25f);
+  EXPECT_EQ(NavMesh::BuildsSoFar() - builds, 1u);
+
+  ASSERT_TRUE(world().LoadSceneNow(1));
+  EXPECT_EQ(NavMesh::BuildsSoFar() - builds, 1u);
+  EXPECT_EQ(n->Mesh().LastBuild().source, NavMesh::Source::Reused);
+  EXPECT_TRUE(world().FindFirstActive<NavAgent>()->IsOnNavMesh());
+
+  // Other geometry is another mesh.
+  world().FindObject("Ground")->transform().SetPosition(Vec3(1, -0.5f, 0));
+  n->Rebuild();
+  EXPECT_EQ(n->Mesh().LastBuild().source, NavMesh::Source::Built);
+  EXPECT_EQ(NavMesh::BuildsSoFar() - builds, 2u);
+}
+
+// A baked file holds the mesh exactly as built: a level reading it walks the same paths.
+TEST_F(NavigationTest, ABakedMeshIsTheBuiltMeshBitForBit) {
+  NavMesh::ForgetBuiltMeshes();
+  Level();
+  const std::vector<unsigned char> bytes = nav().Mesh().BakedBytes();
+  ASSERT_FALSE(bytes.empty());
+  std::vector<Vec3> built, read;
+  const float length = nav().Mesh().PathLength(Vec3(-6, 0, 0), Vec3(6, 0, 0), &built);
+
+  std::filesystem::create_directories(dataFolder.Root() + "/navmesh");
+  std::ofstream(dataFolder.Root() + "/navmesh/level.navmesh", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  world().GetSystem<ContentLibrary>().SetRoot(dataFolder.Root());
+  world().CreateObject("Level")->AddComponent<BakedNavMesh>()->file = "navmesh/level.navmesh";
+  NavMesh::ForgetBuiltMeshes();
+  const std::uint64_t builds = NavMesh::BuildsSoFar();
+  nav().Rebuild();
+  EXPECT_EQ(nav().Mesh().LastBuild().source, NavMesh::Source::Baked);
+  EXPECT_EQ(NavMesh::BuildsSoFar(), builds);
+  EXPECT_EQ(nav().Mesh().BakedBytes(), bytes);
+  EXPECT_EQ(nav().Mesh().PathLength(Vec3(-6, 0, 0), Vec3(6, 0, 0), &read), length);
+  EXPECT_EQ(read, built);
 }
 
 // Content whose only agents wait inactive in a pool still gets its mesh when the scene loads, so
