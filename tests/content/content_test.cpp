@@ -469,6 +469,68 @@ TEST_F(ContentTest, ATemplateWrittenOutLoadsAgainAsTheSameObjects) {
   EXPECT_EQ(level->FindChild("Panel")->GetComponent<Button>()->onClick[0].argument, 7);
 }
 
+TEST_F(ContentTest, AReferenceReachesIntoAnInstanceThroughItsId) {
+  ExpectErrors();
+  SceneObject* t = lib().LoadTemplateText(R"({"template": {"children": [
+      {"instance": "templates/enemy.json", "id": "e"},
+      {"name": "Aim", "components": [{"type": "TestEverything", "fields": {
+          "other": "#e/Body/Head", "target": {"ref": "#e/Body/Head", "component": "TestTarget"}}}]}]}})",
+                                          "t/reach.json");
+  ASSERT_NE(t, nullptr);
+  SceneObject* head = t->Children()[0]->FindChild("Body/Head");
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(Brain(t->FindChild("Aim"))->other.Get(), head);
+  EXPECT_EQ(Brain(t->FindChild("Aim"))->target.Get(), head->GetComponent<TestTarget>());
+  for (const char* bad : {"#e/Body/Nose", "#e/", "#nobody/Body"}) {
+    std::string text =
+        std::string(R"({"template": {"children": [{"instance": "templates/enemy.json", "id": "e"},
+        {"name": "Aim", "components": [{"type": "TestEverything", "fields": {"other": ")") +
+        bad + R"("}}]}]}})";
+    auto errors = lib().CheckText(text, "t/bad.json");
+    ASSERT_EQ(errors.size(), 1u) << bad;
+    EXPECT_EQ(errors[0].message, "the reference '" + std::string(bad) + "' names nothing in this file.");
+  }
+}
+
+TEST_F(ContentTest, AnExpandedSceneLoadsBackAsTheSameScene) {
+  std::vector<ContentError> errors;
+  std::string expanded = lib().ExpandScene("scenes/play.json", &errors);
+  for (const auto& e : errors) ADD_FAILURE() << e.ToString();
+  EXPECT_NE(expanded.find("\"name\": \"Enemy B\""), std::string::npos) << "instances come out expanded";
+  ASSERT_TRUE(lib().BuildSceneText(expanded, "w/play.json", &errors, true));
+  lib().BuildSceneText(expanded, "w/again.json", nullptr, false);
+  std::vector<const SceneObject*> roots(world().ActiveScene().Roots().begin(),
+                                        world().ActiveScene().Roots().end());
+  EXPECT_EQ(WriteScene("Play", 1, roots, &lib()), expanded);
+  ExpectErrors();
+  EXPECT_TRUE(lib().ExpandScene("scenes/missing.json").empty());
+}
+
+// The menu scene is written with templates (panels, armory rows, level buttons); what it builds
+// is recorded object by object in tests/content/recorded/, so a change to a template shows in the
+// recording's diff and no change slips in unseen. After a change made on purpose, record again
+// with OUTPOST_RECORD_EXPANDED_SCENES=1.
+TEST(GameContent, TheMenuSceneBuildsTheRecordedObjects) {
+  World world;
+  auto& lib = world.GetSystem<ContentLibrary>();
+  std::vector<ContentError> errors;
+  std::string expanded = lib.ExpandScene("scenes/map.json", &errors);
+  for (const auto& e : errors) ADD_FAILURE() << e.ToString();
+  const std::string recorded = std::string(OUTPOST_SOURCE_DIR) + "/tests/content/recorded/map_expanded.json";
+  if (std::getenv("OUTPOST_RECORD_EXPANDED_SCENES")) ASSERT_TRUE(WriteFileAtomic(recorded, expanded));
+  std::optional<std::string> before = ReadWholeFile(recorded);
+  ASSERT_TRUE(before.has_value()) << recorded;
+  if (*before == expanded) return;
+  // Where the two part, with a little of what comes before.
+  std::size_t at = 0;
+  while (at < before->size() && at < expanded.size() && (*before)[at] == expanded[at]) ++at;
+  std::size_t from = before->rfind('\n', at > 400 ? at - 400 : 0);
+  from = from == std::string::npos ? 0 : from;
+  ADD_FAILURE() << "scenes/map.json no longer builds the recorded objects; recorded:\n"
+                << before->substr(from, at - from + 300) << "\n--- built now:\n"
+                << expanded.substr(from, at - from + 300);
+}
+
 TEST(ContentCheck, TheGamesContentIsSound) {
   LogCapture capture;
   int files = 0;
