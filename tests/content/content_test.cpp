@@ -7,6 +7,8 @@
 #include "content_test_types.h"
 #include "engine/core/storage.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "test_world.h"
 
 using namespace engine;
@@ -529,6 +531,93 @@ TEST(GameContent, TheMenuSceneBuildsTheRecordedObjects) {
   ADD_FAILURE() << "scenes/map.json no longer builds the recorded objects; recorded:\n"
                 << before->substr(from, at - from + 300) << "\n--- built now:\n"
                 << expanded.substr(from, at - from + 300);
+}
+
+// The screens as laid out in the templates, in screen pixels: what a label needs to be read.
+class MenuLayout : public ::testing::Test {
+ protected:
+  ContentLibrary& lib() { return world.GetSystem<ContentLibrary>(); }
+  SceneObject* Load(const std::string& file) {
+    SceneObject* t = lib().LoadTemplate(file);
+    EXPECT_NE(t, nullptr) << file;
+    return t;
+  }
+  static ScreenRect Rect(const SceneObject* o) {
+    auto* rt = o ? o->GetComponent<RectTransform>() : nullptr;
+    EXPECT_NE(rt, nullptr) << (o ? o->Name() : "none");
+    return rt ? rt->GetScreenRect() : ScreenRect{};
+  }
+  static bool Inside(const ScreenRect& inner, const ScreenRect& outer) {
+    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+           inner.max.y <= outer.max.y;
+  }
+  static bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  }
+  World world;
+};
+
+TEST_F(MenuLayout, EveryLabelOfAnArmoryRowSitsInsideTheRow) {
+  SceneObject* row = Load("templates/menu/ArmoryRow.json");
+  ASSERT_NE(row, nullptr);
+  const ScreenRect bounds = Rect(row);
+  std::vector<SceneObject*> stack(row->Children().begin(), row->Children().end());
+  int texts = 0;
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    for (SceneObject* c : o->Children()) stack.push_back(c);
+    if (!o->GetComponent<Text>()) continue;
+    ++texts;
+    EXPECT_TRUE(Inside(Rect(o), bounds)) << o->Name() << " reaches out of its row";
+  }
+  EXPECT_GE(texts, 10);
+  // The two labels a locked row shows stand clear of the item's name.
+  EXPECT_FALSE(Overlap(Rect(row->FindChild("LockCover/UnlockLevel")), Rect(row->FindChild("Name"))));
+  EXPECT_FALSE(Overlap(Rect(row->FindChild("LockCover/UnlockLevel")), Rect(row->FindChild("Level"))));
+}
+
+TEST_F(MenuLayout, TabsStayBelowTheTopBarAndBadgesOffTheirLabels) {
+  SceneObject* top = Load("templates/menu/TopBar.json");
+  SceneObject* armory = Load("templates/menu/ArmoryUI.json");
+  SceneObject* shop = Load("templates/menu/ShopUI.json");
+  SceneObject* bottom = Load("templates/menu/BottomBar.json");
+  ASSERT_TRUE(top && armory && shop && bottom);
+  const float barBottom = Rect(top).min.y;
+  // A badge pulses to half as large again.
+  auto pulsed = [](ScreenRect b) {
+    const Vec2 grow = (b.max - b.min) * 0.25f;
+    return ScreenRect{b.min - grow, b.max + grow};
+  };
+  for (const char* tab : {"GunsTab", "SpecialTab", "TroopsTab"}) {
+    EXPECT_LE(Rect(armory->FindChild(tab)).max.y, barBottom) << tab;
+    if (SceneObject* badge = armory->FindChild(std::string(tab) + "/Badge"))
+      EXPECT_FALSE(
+          Overlap(pulsed(Rect(badge)), Rect(armory->FindChild(std::string(tab) + "/" + tab + "Label"))))
+          << tab;
+  }
+  for (const char* tab : {"GunCardsTab", "SpecialCardsTab", "TroopCardsTab"})
+    EXPECT_LE(Rect(shop->FindChild(tab)).max.y, barBottom) << tab;
+  EXPECT_FALSE(Overlap(pulsed(Rect(bottom->FindChild("ArmoryTab/Badge"))),
+                       Rect(bottom->FindChild("ArmoryTab/ArmoryTabLabel"))));
+}
+
+// The pop-ups of the battle (pause, revive, the two mission ends) cover the objective banner and the
+// special weapon's prompt, so none of their letters shows through the dimmed screen.
+TEST_F(MenuLayout, TheBattlesPopUpsHideTheLabelsUnderThem) {
+  SceneObject* manager = Load("templates/mission/GameManager.json");
+  SceneObject* hud = Load("templates/player/PlayerHud.json");
+  ASSERT_TRUE(manager && hud);
+  const ScreenRect banner = Rect(manager->FindChild("PlayCanvas/InGameUIUX_Pannel/MissionObjectPannel"));
+  const ScreenRect prompt = Rect(hud->FindChild("SpecialWeapon_Slider/Release_Txt"));
+  for (const char* panel :
+       {"Pause_Pannel", "Revive_Pannel", "MissionComplete_Pannel", "MissionFailed_Pannel"}) {
+    SceneObject* frame = manager->FindChild(std::string("PlayCanvas/") + panel + "/Frame");
+    ASSERT_NE(frame, nullptr) << panel;
+    EXPECT_EQ(frame->GetComponent<Image>()->color.a, 1.0f) << panel;
+    EXPECT_TRUE(Inside(banner, Rect(frame))) << panel;
+    if (std::string(panel).starts_with("Mission")) EXPECT_TRUE(Inside(prompt, Rect(frame))) << panel;
+  }
 }
 
 TEST(ContentCheck, TheGamesContentIsSound) {
