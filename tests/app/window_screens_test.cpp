@@ -18,6 +18,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/window/window_runner.h"
 #include "scratch_data_folder.h"
+#include "services/ad_mediation_manager.h"
+#include "services/services_bootstrap.h"
 #include "window_shots.h"
 
 using namespace engine;
@@ -47,6 +49,8 @@ class WindowScreensTest : public ::testing::Test {
     GunContainerDDOL::ResetRunState();
     SpecialWeaponDDOL::ResetRunState();
     TroopDDOL::ResetRunState();
+    ServicesBootstrap::isCreated = false;
+    AdMediationManager::adSdkStarted = false;
   }
   void SetUp() override {
     ASSERT_TRUE(runner.Ok());
@@ -87,6 +91,20 @@ class WindowScreensTest : public ::testing::Test {
       }
     return total ? float(light) / float(total) : 0;
   }
+  // The menu loaded and the start-up overlay gone, as a person waits for it, with the opening
+  // slide ended.
+  void LoadTheMap() {
+    ASSERT_TRUE(runner.world().LoadSceneNow(0));
+    auto overlayUp = [&] {
+      const ServicesBootstrap* bootstrap = runner.world().FindFirstActive<ServicesBootstrap>();
+      const SceneObject* overlay = bootstrap ? bootstrap->loadingObject.Get() : nullptr;
+      return overlay && overlay->ActiveInHierarchy();
+    };
+    ASSERT_TRUE(overlayUp()) << "no start-up overlay";
+    for (int i = 0; i < 60 * 12 && overlayUp(); ++i) runner.Frame();
+    ASSERT_FALSE(overlayUp()) << "the start-up overlay never went";
+    runner.Run(1);
+  }
   // A tap with the mouse in the middle of a widget.
   void Click(const char* name) {
     const ScreenRect r = Rect(name);
@@ -103,8 +121,7 @@ class WindowScreensTest : public ::testing::Test {
 };
 
 TEST_F(WindowScreensTest, MapAfterTheOverlayShowsItsBarsAndButtonsWhereTheLayoutPutsThem) {
-  ASSERT_TRUE(runner.world().LoadSceneNow(0));
-  runner.Run(3);
+  LoadTheMap();
   const Pixels shot = runner.Capture();
   for (const char* name :
        {"TopBar", "BottomBar", "PlayButton", "PlayTab", "ArmoryTab", "ShopTab", "SettingsButton"}) {
@@ -118,8 +135,7 @@ TEST_F(WindowScreensTest, MapAfterTheOverlayShowsItsBarsAndButtonsWhereTheLayout
 }
 
 TEST_F(WindowScreensTest, ClickingPlayOnTheMapBringsUpTheHoldToPlayPanel) {
-  ASSERT_TRUE(runner.world().LoadSceneNow(0));
-  runner.Run(3);
+  LoadTheMap();
   Click("PlayButton");
   for (int i = 0; i < 600 && !(runner.world().ActiveScene().BuildIndex() == 1 && Widget("HoldToPlay_Button"));
        ++i)
