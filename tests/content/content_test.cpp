@@ -602,6 +602,67 @@ TEST_F(MenuLayout, TabsStayBelowTheTopBarAndBadgesOffTheirLabels) {
                        Rect(bottom->FindChild("ArmoryTab/ArmoryTabLabel"))));
 }
 
+// Each number the game writes into a label has a caption of its own beside it, clear of the number.
+TEST_F(MenuLayout, EveryNumberTheGameWritesHasItsCaptionBesideIt) {
+  struct Case {
+    const char *file, *label, *caption, *text;
+  };
+  const Case cases[] = {
+      {"templates/menu/TopBar.json", "PlayerLevel", "PlayerLevelCaption", "LEVEL"},
+      {"templates/menu/TopBar.json", "Money", "MoneyCaption", "MONEY"},
+      {"templates/menu/TopBar.json", "Money", "MoneyCoin", nullptr},
+      {"templates/menu/ArmoryRow.json", "BuyCard/BuyCardLabel", "BuyCard/Caption", "BUY CARD"},
+      {"templates/menu/ArmoryRow.json", "BuyCard/BuyCardLabel", "BuyCard/Coin", nullptr},
+      {"templates/menu/ArmoryRow.json", "QuickUpgrade/Price", "QuickUpgrade/Caption", "UPGRADE"},
+      {"templates/menu/ArmoryRow.json", "QuickUpgrade/Price", "QuickUpgrade/Coin", nullptr},
+      {"templates/menu/ArmoryRow.json", "LockCover/UnlockLevel", "LockCover/UnlockLevelCaption",
+       "UNLOCKS AT LEVEL"},
+      {"templates/menu/ShowCase.json", "Damage", "DamageCaption", "DAMAGE"},
+      {"templates/menu/ShowCase.json", "NextDamage", "NextDamageCaption", "NEXT LEVEL"},
+      {"templates/menu/ShowCase.json", "Upgrade/UpgradeLabel", "Upgrade/Caption", "UPGRADE"},
+      {"templates/menu/ShowCase.json", "Upgrade/UpgradeLabel", "Upgrade/Coin", nullptr},
+      {"templates/menu/PlayUI.json", "PlayButton", "PlayButtonHint", "START THE LEVEL"},
+      {"templates/mission/GameManager.json", "PlayCanvas/InGameUIUX_Pannel/FireRate_Pannel/FireRate_Txt",
+       "PlayCanvas/InGameUIUX_Pannel/FireRate_Pannel/FireRate_Caption", "FIRE RATE"},
+      {"templates/mission/GameManager.json",
+       "PlayCanvas/InGameUIUX_Pannel/KillCounter_Pannel/KillCounter_Txt",
+       "PlayCanvas/InGameUIUX_Pannel/KillCounter_Pannel/KillCounter_Caption", "KILLS"},
+      {"templates/mission/GameManager.json", "PlayCanvas/InGameUIUX_Pannel/LevelProgress_Slider",
+       "PlayCanvas/InGameUIUX_Pannel/LevelProgress_Caption", "PROGRESS"},
+      {"templates/player/PlayerHud.json", "PlayerHealth_Slider", "PlayerHealth_Caption", "HP"},
+      {"templates/player/PlayerHud.json", "SpecialWeapon_Slider", "SpecialWeapon_Caption", "SPECIAL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.caption);
+    SceneObject* root = Load(c.file);
+    ASSERT_NE(root, nullptr);
+    SceneObject* label = root->FindChild(c.label);
+    SceneObject* caption = root->FindChild(c.caption);
+    ASSERT_TRUE(label && caption);
+    if (c.text) {
+      auto* text = caption->GetComponent<Text>();
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(text->text, c.text);
+      EXPECT_FALSE(text->raycastTarget) << "a caption takes touches meant for what lies under it";
+    }
+    const ScreenRect l = Rect(label), k = Rect(caption);
+    if (!label->GetComponent<Button>()) EXPECT_FALSE(Overlap(l, k)) << "the caption covers its number";
+    const Vec2 gap = glm::max(glm::max(l.min - k.max, k.min - l.max), Vec2(0));
+    EXPECT_LT(glm::length(gap), 60.0f) << "the caption is far off";
+  }
+  for (const char* panel : {"MissionComplete_Pannel", "MissionFailed_Pannel"}) {
+    SceneObject* p =
+        Load("templates/mission/GameManager.json")->FindChild(std::string("PlayCanvas/") + panel);
+    ASSERT_NE(p, nullptr);
+    for (const char* name : {"KillTotal", "HeadShotTotal", "Money_Reward"}) {
+      SceneObject* number = p->FindChild(std::string(name) + "_Txt");
+      SceneObject* caption = p->FindChild(std::string(name) + "_Caption");
+      ASSERT_TRUE(number && caption) << panel << " " << name;
+      EXPECT_FALSE(Overlap(Rect(number), Rect(caption))) << panel << " " << name;
+    }
+  }
+}
+
 // The pop-ups of the battle (pause, revive, the two mission ends) cover the objective banner and the
 // special weapon's prompt, so none of their letters shows through the dimmed screen.
 TEST_F(MenuLayout, TheBattlesPopUpsHideTheLabelsUnderThem) {
