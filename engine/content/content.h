@@ -53,6 +53,10 @@ class ContentLibrary : public System {
   bool BuildScene(const std::string& path, std::vector<ContentError>* errors = nullptr,
                   bool asTemplates = false);
 
+  // A scene file written out again with every instance expanded (WriteScene of what it builds),
+  // so two ways of writing a scene can be compared object by object; empty when it has errors.
+  std::string ExpandScene(const std::string& path, std::vector<ContentError>* errors = nullptr);
+
   // The same from text, named `name` in messages and in the cache (tests, fuzzing, tools).
   SceneObject* LoadTemplateText(std::string_view text, const std::string& name,
                                 std::vector<ContentError>* errors = nullptr);
@@ -85,6 +89,11 @@ class ContentLibrary : public System {
 // references inside the tree by local id, templates and assets by their file, clips by name.
 // Loading the text gives the same objects (instances come back expanded).
 std::string WriteTemplate(const SceneObject& root, const ContentLibrary* library = nullptr);
+
+// The same for a whole scene: its root objects as one scene file, references between them by
+// local id.
+std::string WriteScene(const std::string& name, int buildIndex, const std::vector<const SceneObject*>& roots,
+                       const ContentLibrary* library = nullptr);
 
 // Registers every scene file in `<root>/scenes` with the world by its build index; each builds
 // from its file when loaded (and does not start if the file has errors). Returns how many.

@@ -561,8 +561,14 @@ struct ContentLibrary::Impl {
   // The object or component a reference text names, or null.
   Object* Lookup(FileLoad& fl, const std::string& text) {
     if (!text.empty() && text[0] == '#') {
-      auto it = fl.ids.find(text.substr(1));
-      return it == fl.ids.end() ? nullptr : it->second;
+      // "#row/Price": a child of the object with that id, which lets a file reach into what it
+      // instanced without giving every child an id of its own.
+      std::size_t slash = text.find('/');
+      auto it = fl.ids.find(text.substr(1, slash == std::string::npos ? std::string::npos : slash - 1));
+      if (it == fl.ids.end()) return nullptr;
+      if (slash == std::string::npos) return it->second;
+      auto* o = dynamic_cast<SceneObject*>(it->second);
+      return o && slash + 1 < text.size() ? o->FindChild(std::string_view(text).substr(slash + 1)) : nullptr;
     }
     if (fl.roots.empty()) return nullptr;
     if (!fl.isScene) {
@@ -1114,7 +1120,8 @@ struct ContentLibrary::Impl {
     for (const auto& f : JsonFilesUnder(dir, lib.root_)) LoadClipText(f, nullptr);
   }
 
-  bool BuildSceneFile(const std::string& file, bool asTemplates, std::string_view* text) {
+  bool BuildSceneFile(const std::string& file, bool asTemplates, std::string_view* text,
+                      std::string* expanded = nullptr) {
     LoadScope scope(*this);
     FileLoad fl{*this, file};
     fl.isScene = true;
@@ -1149,6 +1156,11 @@ struct ContentLibrary::Impl {
       CheckBindings(fl);
     }
     bool ok = doc && fl.errors.empty();
+    if (ok && expanded) {
+      std::vector<const SceneObject*> roots(fl.roots.begin(), fl.roots.end());
+      *expanded = WriteScene((*doc)["scene"].get<std::string>(),
+                             static_cast<int>((*doc)["buildIndex"].get<std::int64_t>()), roots, &lib);
+    }
     if (asTemplates) lib.world_.Destroy(fl.roots);
     Finish(fl);
     return ok;
@@ -1220,6 +1232,13 @@ bool ContentLibrary::BuildScene(const std::string& path, std::vector<ContentErro
                                 bool asTemplates) {
   Impl impl(*this);
   return impl.Collect(errors, [&] { return impl.BuildSceneFile(path, asTemplates, nullptr); });
+}
+
+std::string ContentLibrary::ExpandScene(const std::string& path, std::vector<ContentError>* errors) {
+  Impl impl(*this);
+  std::string expanded;
+  impl.Collect(errors, [&] { return impl.BuildSceneFile(path, true, nullptr, &expanded); });
+  return expanded;
 }
 
 SceneObject* ContentLibrary::LoadTemplateText(std::string_view text, const std::string& name,

@@ -43,21 +43,37 @@ double Angle(float degrees) {
 
 class Writer {
  public:
-  Writer(const SceneObject& root, const ContentLibrary* lib) : root_(root), lib_(lib) {}
+  Writer(std::vector<const SceneObject*> roots, const ContentLibrary* lib)
+      : roots_(std::move(roots)), lib_(lib) {}
 
   std::string Run() {
-    std::unordered_set<std::uint64_t> referenced;
-    Walk(root_, referenced);
-    int n = 0;
-    // Ids in tree order, so the same tree always gives the same text.
-    for (std::uint64_t key : order_)
-      if (referenced.contains(key)) ids_[key] = "r" + std::to_string(++n);
+    Number();
     J doc = J::object();
-    doc["template"] = Object(root_);
+    doc["template"] = Object(*roots_.front());
+    return doc.dump(2) + "\n";
+  }
+
+  std::string RunScene(const std::string& name, int buildIndex) {
+    Number();
+    J doc = J::object();
+    doc["scene"] = name;
+    doc["buildIndex"] = buildIndex;
+    J objects = J::array();
+    for (const SceneObject* r : roots_) objects.push_back(Object(*r));
+    doc["objects"] = std::move(objects);
     return doc.dump(2) + "\n";
   }
 
  private:
+  void Number() {
+    std::unordered_set<std::uint64_t> referenced;
+    for (const SceneObject* r : roots_) Walk(*r, referenced);
+    int n = 0;
+    // Ids in tree order, so the same tree always gives the same text.
+    for (std::uint64_t key : order_)
+      if (referenced.contains(key)) ids_[key] = "r" + std::to_string(++n);
+  }
+
   void Walk(const SceneObject& o, std::unordered_set<std::uint64_t>& referenced) {
     order_.push_back(o.Id().Key());
     for (const auto& c : o.Components()) {
@@ -86,7 +102,8 @@ class Writer {
       std::string path = lib_->PathOf(o);
       if (!path.empty()) return J{{"template", path}};
     }
-    Log::Warning("Writing '" + root_.Name() + "': a reference to an object outside it is written as none.");
+    Log::Warning("Writing '" + roots_.front()->Name() +
+                 "': a reference to an object outside it is written as none.");
     return nullptr;
   }
 
@@ -134,7 +151,7 @@ class Writer {
         if (auto* clip = dynamic_cast<AudioClip*>(a.get())) return J{{"clip", clip->name}};
         std::string path = lib_ ? lib_->PathOf(a.get()) : std::string();
         if (!path.empty()) return J{{"asset", path}};
-        Log::Warning("Writing '" + root_.Name() + "': the asset '" + a->assetName +
+        Log::Warning("Writing '" + roots_.front()->Name() + "': the asset '" + a->assetName +
                      "' comes from no content file and is written as none.");
         return nullptr;
       }
@@ -190,7 +207,7 @@ class Writer {
     return j;
   }
 
-  const SceneObject& root_;
+  std::vector<const SceneObject*> roots_;
   const ContentLibrary* lib_;
   std::vector<std::uint64_t> order_;
   std::unordered_map<std::uint64_t, std::string> ids_;
@@ -199,7 +216,19 @@ class Writer {
 }  // namespace
 
 std::string WriteTemplate(const SceneObject& root, const ContentLibrary* library) {
-  return Writer(root, library).Run();
+  return Writer({&root}, library).Run();
+}
+
+std::string WriteScene(const std::string& name, int buildIndex, const std::vector<const SceneObject*>& roots,
+                       const ContentLibrary* library) {
+  if (roots.empty()) {
+    J doc = J::object();
+    doc["scene"] = name;
+    doc["buildIndex"] = buildIndex;
+    doc["objects"] = J::array();
+    return doc.dump(2) + "\n";
+  }
+  return Writer(roots, library).RunScene(name, buildIndex);
 }
 
 }  // namespace engine

@@ -11,13 +11,18 @@
 #include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/storage.h"
 #include "engine/device/device.h"
 #include "engine/input/input.h"
+#include "engine/navigation/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/pointer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/window/window_runner.h"
 #include "scratch_data_folder.h"
+#include "services/ad_mediation_manager.h"
+#include "services/services_bootstrap.h"
 #include "window_shots.h"
 
 using namespace engine;
@@ -47,6 +52,8 @@ class WindowScreensTest : public ::testing::Test {
     GunContainerDDOL::ResetRunState();
     SpecialWeaponDDOL::ResetRunState();
     TroopDDOL::ResetRunState();
+    ServicesBootstrap::isCreated = false;
+    AdMediationManager::adSdkStarted = false;
   }
   void SetUp() override {
     ASSERT_TRUE(runner.Ok());
@@ -87,6 +94,20 @@ class WindowScreensTest : public ::testing::Test {
       }
     return total ? float(light) / float(total) : 0;
   }
+  // The menu loaded and the start-up overlay gone, as a person waits for it, with the opening
+  // slide ended.
+  void LoadTheMap() {
+    ASSERT_TRUE(runner.world().LoadSceneNow(0));
+    auto overlayUp = [&] {
+      const ServicesBootstrap* bootstrap = runner.world().FindFirstActive<ServicesBootstrap>();
+      const SceneObject* overlay = bootstrap ? bootstrap->loadingObject.Get() : nullptr;
+      return overlay && overlay->ActiveInHierarchy();
+    };
+    ASSERT_TRUE(overlayUp()) << "no start-up overlay";
+    for (int i = 0; i < 60 * 12 && overlayUp(); ++i) runner.Frame();
+    ASSERT_FALSE(overlayUp()) << "the start-up overlay never went";
+    runner.Run(1);
+  }
   // A tap with the mouse in the middle of a widget.
   void Click(const char* name) {
     const ScreenRect r = Rect(name);
@@ -103,8 +124,7 @@ class WindowScreensTest : public ::testing::Test {
 };
 
 TEST_F(WindowScreensTest, MapAfterTheOverlayShowsItsBarsAndButtonsWhereTheLayoutPutsThem) {
-  ASSERT_TRUE(runner.world().LoadSceneNow(0));
-  runner.Run(3);
+  LoadTheMap();
   const Pixels shot = runner.Capture();
   for (const char* name :
        {"TopBar", "BottomBar", "PlayButton", "PlayTab", "ArmoryTab", "ShopTab", "SettingsButton"}) {
@@ -117,9 +137,58 @@ TEST_F(WindowScreensTest, MapAfterTheOverlayShowsItsBarsAndButtonsWhereTheLayout
   EXPECT_GT(LightPixels(shot, "PlayButtonLabel"), 0.05f) << "no PLAY written on the button";
 }
 
+// Scene 0 draws a map to fly over: ground, the road and the fifteen markers, the current level's
+// marker on its yellow pad in the middle of the view once the camera has come to it. All of it is
+// drawn by renderers and none of it is solid, so the menu scene has no navigation mesh.
+TEST_F(WindowScreensTest, TheMapShowsItsMarkersWithTheCurrentOneOnItsPad) {
+  const int current = 7;  // level 8: the camera has flown from the first row to the second
+  GunSaveClass record;
+  record.InitializeGuns();
+  record.currentLevelIndex = current;
+  record.levelUnlocked = current + 1;
+  ASSERT_TRUE(WriteFileAtomic(SaveAndLoad::SavePath(), record.ToJsonText()));
+  LoadTheMap();
+  const Navigation* nav = runner.world().FindSystem<Navigation>();
+  EXPECT_TRUE(!nav || nav->Mesh().Empty()) << "the menu scene built a navigation mesh";
+  runner.world().GetSystem<Navigation>().Rebuild();
+  EXPECT_TRUE(runner.world().GetSystem<Navigation>().Mesh().Empty()) << "the map is solid somewhere";
+
+  const Pixels shot = runner.Capture();
+  Camera* camera = Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  SceneObject* map = nullptr;
+  for (SceneObject* root : runner.world().ActiveScene().Roots())
+    if (root->Name() == "Map") map = root;
+  ASSERT_NE(map, nullptr);
+  auto white = [](const Color& c) { return c.r > 0.75f && c.g > 0.75f && c.b > 0.75f; };
+  auto yellow = [](const Color& c) { return c.r > 0.7f && c.g > 0.6f && c.b < 0.4f; };
+  // The markers that stand in the open part of the screen, between the bars and clear of the
+  // level buttons, show the top of their white base.
+  int shown = 0, open = 0;
+  for (int i = 0; i < 15; ++i) {
+    SceneObject* base = map->FindChild("Levels/Level " + std::to_string(i + 1) + "/Marker/Base");
+    ASSERT_NE(base, nullptr) << "no marker for level " << i + 1;
+    const Vec3 p = camera->WorldToScreenPoint(base->transform().Position() + Vec3(-1, 0.35f, -1));
+    const Vec2 at(p);
+    if (p.z <= 0 || at.x < 60 || at.x > 1860 || at.y < 200 || at.y > 820 || UI::WidgetAt(at)) continue;
+    ++open;
+    if (white(At(shot, at))) ++shown;
+    if (i == current) {
+      // In the middle of the view, on its pad: yellow on both sides of the base and in front of it.
+      const Vec2 mid(camera->WorldToScreenPoint(base->transform().Position()));
+      EXPECT_NEAR(mid.x, 960, 120) << "the current marker is not in the middle of the view";
+      int pad = 0;
+      for (Vec3 d : {Vec3(-2.8f, 0, 0), Vec3(2.8f, 0, 0), Vec3(0, 0, -2.8f)})
+        pad += yellow(At(shot, Vec2(camera->WorldToScreenPoint(base->transform().Position() + d))));
+      EXPECT_EQ(pad, 3) << "no yellow pad round the current marker";
+    }
+  }
+  EXPECT_GE(open, 2);
+  EXPECT_EQ(shown, open) << "markers in the open not drawn";
+}
+
 TEST_F(WindowScreensTest, ClickingPlayOnTheMapBringsUpTheHoldToPlayPanel) {
-  ASSERT_TRUE(runner.world().LoadSceneNow(0));
-  runner.Run(3);
+  LoadTheMap();
   Click("PlayButton");
   for (int i = 0; i < 600 && !(runner.world().ActiveScene().BuildIndex() == 1 && Widget("HoldToPlay_Button"));
        ++i)

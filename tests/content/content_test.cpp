@@ -13,6 +13,8 @@
 #include "engine/navigation/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "test_world.h"
 
 using namespace engine;
@@ -772,6 +774,216 @@ TEST_F(ContentTest, ATemplateWrittenOutLoadsAgainAsTheSameObjects) {
   EXPECT_EQ(Brain(b)->others[3].Get(), lib().LoadTemplate("templates/bullet.json"));
   EXPECT_EQ(Brain(b)->gun, lib().LoadAsset("assets/gun.json"));
   EXPECT_EQ(level->FindChild("Panel")->GetComponent<Button>()->onClick[0].argument, 7);
+}
+
+TEST_F(ContentTest, AReferenceReachesIntoAnInstanceThroughItsId) {
+  ExpectErrors();
+  SceneObject* t = lib().LoadTemplateText(R"({"template": {"children": [
+      {"instance": "templates/enemy.json", "id": "e"},
+      {"name": "Aim", "components": [{"type": "TestEverything", "fields": {
+          "other": "#e/Body/Head", "target": {"ref": "#e/Body/Head", "component": "TestTarget"}}}]}]}})",
+                                          "t/reach.json");
+  ASSERT_NE(t, nullptr);
+  SceneObject* head = t->Children()[0]->FindChild("Body/Head");
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(Brain(t->FindChild("Aim"))->other.Get(), head);
+  EXPECT_EQ(Brain(t->FindChild("Aim"))->target.Get(), head->GetComponent<TestTarget>());
+  for (const char* bad : {"#e/Body/Nose", "#e/", "#nobody/Body"}) {
+    std::string text =
+        std::string(R"({"template": {"children": [{"instance": "templates/enemy.json", "id": "e"},
+        {"name": "Aim", "components": [{"type": "TestEverything", "fields": {"other": ")") +
+        bad + R"("}}]}]}})";
+    auto errors = lib().CheckText(text, "t/bad.json");
+    ASSERT_EQ(errors.size(), 1u) << bad;
+    EXPECT_EQ(errors[0].message, "the reference '" + std::string(bad) + "' names nothing in this file.");
+  }
+}
+
+TEST_F(ContentTest, AnExpandedSceneLoadsBackAsTheSameScene) {
+  std::vector<ContentError> errors;
+  std::string expanded = lib().ExpandScene("scenes/play.json", &errors);
+  for (const auto& e : errors) ADD_FAILURE() << e.ToString();
+  EXPECT_NE(expanded.find("\"name\": \"Enemy B\""), std::string::npos) << "instances come out expanded";
+  ASSERT_TRUE(lib().BuildSceneText(expanded, "w/play.json", &errors, true));
+  lib().BuildSceneText(expanded, "w/again.json", nullptr, false);
+  std::vector<const SceneObject*> roots(world().ActiveScene().Roots().begin(),
+                                        world().ActiveScene().Roots().end());
+  EXPECT_EQ(WriteScene("Play", 1, roots, &lib()), expanded);
+  ExpectErrors();
+  EXPECT_TRUE(lib().ExpandScene("scenes/missing.json").empty());
+}
+
+// The menu scene is written with templates (panels, armory rows, level buttons); what it builds
+// is recorded object by object in tests/content/recorded/, so a change to a template shows in the
+// recording's diff and no change slips in unseen. After a change made on purpose, record again
+// with OUTPOST_RECORD_EXPANDED_SCENES=1.
+TEST(GameContent, TheMenuSceneBuildsTheRecordedObjects) {
+  World world;
+  auto& lib = world.GetSystem<ContentLibrary>();
+  std::vector<ContentError> errors;
+  std::string expanded = lib.ExpandScene("scenes/map.json", &errors);
+  for (const auto& e : errors) ADD_FAILURE() << e.ToString();
+  const std::string recorded = std::string(OUTPOST_SOURCE_DIR) + "/tests/content/recorded/map_expanded.json";
+  if (std::getenv("OUTPOST_RECORD_EXPANDED_SCENES")) ASSERT_TRUE(WriteFileAtomic(recorded, expanded));
+  std::optional<std::string> before = ReadWholeFile(recorded);
+  ASSERT_TRUE(before.has_value()) << recorded;
+  if (*before == expanded) return;
+  // Where the two part, with a little of what comes before.
+  std::size_t at = 0;
+  while (at < before->size() && at < expanded.size() && (*before)[at] == expanded[at]) ++at;
+  std::size_t from = before->rfind('\n', at > 400 ? at - 400 : 0);
+  from = from == std::string::npos ? 0 : from;
+  ADD_FAILURE() << "scenes/map.json no longer builds the recorded objects; recorded:\n"
+                << before->substr(from, at - from + 300) << "\n--- built now:\n"
+                << expanded.substr(from, at - from + 300);
+}
+
+// The screens as laid out in the templates, in screen pixels: what a label needs to be read.
+class MenuLayout : public ::testing::Test {
+ protected:
+  ContentLibrary& lib() { return world.GetSystem<ContentLibrary>(); }
+  SceneObject* Load(const std::string& file) {
+    SceneObject* t = lib().LoadTemplate(file);
+    EXPECT_NE(t, nullptr) << file;
+    return t;
+  }
+  static ScreenRect Rect(const SceneObject* o) {
+    auto* rt = o ? o->GetComponent<RectTransform>() : nullptr;
+    EXPECT_NE(rt, nullptr) << (o ? o->Name() : "none");
+    return rt ? rt->GetScreenRect() : ScreenRect{};
+  }
+  static bool Inside(const ScreenRect& inner, const ScreenRect& outer) {
+    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+           inner.max.y <= outer.max.y;
+  }
+  static bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  }
+  World world;
+};
+
+TEST_F(MenuLayout, EveryLabelOfAnArmoryRowSitsInsideTheRow) {
+  SceneObject* row = Load("templates/menu/ArmoryRow.json");
+  ASSERT_NE(row, nullptr);
+  const ScreenRect bounds = Rect(row);
+  std::vector<SceneObject*> stack(row->Children().begin(), row->Children().end());
+  int texts = 0;
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    for (SceneObject* c : o->Children()) stack.push_back(c);
+    if (!o->GetComponent<Text>()) continue;
+    ++texts;
+    EXPECT_TRUE(Inside(Rect(o), bounds)) << o->Name() << " reaches out of its row";
+  }
+  EXPECT_GE(texts, 10);
+  // The two labels a locked row shows stand clear of the item's name.
+  EXPECT_FALSE(Overlap(Rect(row->FindChild("LockCover/UnlockLevel")), Rect(row->FindChild("Name"))));
+  EXPECT_FALSE(Overlap(Rect(row->FindChild("LockCover/UnlockLevel")), Rect(row->FindChild("Level"))));
+}
+
+TEST_F(MenuLayout, TabsStayBelowTheTopBarAndBadgesOffTheirLabels) {
+  SceneObject* top = Load("templates/menu/TopBar.json");
+  SceneObject* armory = Load("templates/menu/ArmoryUI.json");
+  SceneObject* shop = Load("templates/menu/ShopUI.json");
+  SceneObject* bottom = Load("templates/menu/BottomBar.json");
+  ASSERT_TRUE(top && armory && shop && bottom);
+  const float barBottom = Rect(top).min.y;
+  // A badge pulses to half as large again.
+  auto pulsed = [](ScreenRect b) {
+    const Vec2 grow = (b.max - b.min) * 0.25f;
+    return ScreenRect{b.min - grow, b.max + grow};
+  };
+  for (const char* tab : {"GunsTab", "SpecialTab", "TroopsTab"}) {
+    EXPECT_LE(Rect(armory->FindChild(tab)).max.y, barBottom) << tab;
+    if (SceneObject* badge = armory->FindChild(std::string(tab) + "/Badge"))
+      EXPECT_FALSE(
+          Overlap(pulsed(Rect(badge)), Rect(armory->FindChild(std::string(tab) + "/" + tab + "Label"))))
+          << tab;
+  }
+  for (const char* tab : {"GunCardsTab", "SpecialCardsTab", "TroopCardsTab"})
+    EXPECT_LE(Rect(shop->FindChild(tab)).max.y, barBottom) << tab;
+  EXPECT_FALSE(Overlap(pulsed(Rect(bottom->FindChild("ArmoryTab/Badge"))),
+                       Rect(bottom->FindChild("ArmoryTab/ArmoryTabLabel"))));
+}
+
+// Each number the game writes into a label has a caption of its own beside it, clear of the number.
+TEST_F(MenuLayout, EveryNumberTheGameWritesHasItsCaptionBesideIt) {
+  struct Case {
+    const char *file, *label, *caption, *text;
+  };
+  const Case cases[] = {
+      {"templates/menu/TopBar.json", "PlayerLevel", "PlayerLevelCaption", "LEVEL"},
+      {"templates/menu/TopBar.json", "Money", "MoneyCaption", "MONEY"},
+      {"templates/menu/TopBar.json", "Money", "MoneyCoin", nullptr},
+      {"templates/menu/ArmoryRow.json", "BuyCard/BuyCardLabel", "BuyCard/Caption", "BUY CARD"},
+      {"templates/menu/ArmoryRow.json", "BuyCard/BuyCardLabel", "BuyCard/Coin", nullptr},
+      {"templates/menu/ArmoryRow.json", "QuickUpgrade/Price", "QuickUpgrade/Caption", "UPGRADE"},
+      {"templates/menu/ArmoryRow.json", "QuickUpgrade/Price", "QuickUpgrade/Coin", nullptr},
+      {"templates/menu/ArmoryRow.json", "LockCover/UnlockLevel", "LockCover/UnlockLevelCaption",
+       "UNLOCKS AT LEVEL"},
+      {"templates/menu/ShowCase.json", "Damage", "DamageCaption", "DAMAGE"},
+      {"templates/menu/ShowCase.json", "NextDamage", "NextDamageCaption", "NEXT LEVEL"},
+      {"templates/menu/ShowCase.json", "Upgrade/UpgradeLabel", "Upgrade/Caption", "UPGRADE"},
+      {"templates/menu/ShowCase.json", "Upgrade/UpgradeLabel", "Upgrade/Coin", nullptr},
+      {"templates/menu/PlayUI.json", "PlayButton", "PlayButtonHint", "START THE LEVEL"},
+      {"templates/mission/GameManager.json", "PlayCanvas/InGameUIUX_Pannel/FireRate_Pannel/FireRate_Txt",
+       "PlayCanvas/InGameUIUX_Pannel/FireRate_Pannel/FireRate_Caption", "FIRE RATE"},
+      {"templates/mission/GameManager.json",
+       "PlayCanvas/InGameUIUX_Pannel/KillCounter_Pannel/KillCounter_Txt",
+       "PlayCanvas/InGameUIUX_Pannel/KillCounter_Pannel/KillCounter_Caption", "KILLS"},
+      {"templates/mission/GameManager.json", "PlayCanvas/InGameUIUX_Pannel/LevelProgress_Slider",
+       "PlayCanvas/InGameUIUX_Pannel/LevelProgress_Caption", "PROGRESS"},
+      {"templates/player/PlayerHud.json", "PlayerHealth_Slider", "PlayerHealth_Caption", "HP"},
+      {"templates/player/PlayerHud.json", "SpecialWeapon_Slider", "SpecialWeapon_Caption", "SPECIAL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.caption);
+    SceneObject* root = Load(c.file);
+    ASSERT_NE(root, nullptr);
+    SceneObject* label = root->FindChild(c.label);
+    SceneObject* caption = root->FindChild(c.caption);
+    ASSERT_TRUE(label && caption);
+    if (c.text) {
+      auto* text = caption->GetComponent<Text>();
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(text->text, c.text);
+      EXPECT_FALSE(text->raycastTarget) << "a caption takes touches meant for what lies under it";
+    }
+    const ScreenRect l = Rect(label), k = Rect(caption);
+    if (!label->GetComponent<Button>()) EXPECT_FALSE(Overlap(l, k)) << "the caption covers its number";
+    const Vec2 gap = glm::max(glm::max(l.min - k.max, k.min - l.max), Vec2(0));
+    EXPECT_LT(glm::length(gap), 60.0f) << "the caption is far off";
+  }
+  for (const char* panel : {"MissionComplete_Pannel", "MissionFailed_Pannel"}) {
+    SceneObject* p =
+        Load("templates/mission/GameManager.json")->FindChild(std::string("PlayCanvas/") + panel);
+    ASSERT_NE(p, nullptr);
+    for (const char* name : {"KillTotal", "HeadShotTotal", "Money_Reward"}) {
+      SceneObject* number = p->FindChild(std::string(name) + "_Txt");
+      SceneObject* caption = p->FindChild(std::string(name) + "_Caption");
+      ASSERT_TRUE(number && caption) << panel << " " << name;
+      EXPECT_FALSE(Overlap(Rect(number), Rect(caption))) << panel << " " << name;
+    }
+  }
+}
+
+// The pop-ups of the battle (pause, revive, the two mission ends) cover the objective banner and the
+// special weapon's prompt, so none of their letters shows through the dimmed screen.
+TEST_F(MenuLayout, TheBattlesPopUpsHideTheLabelsUnderThem) {
+  SceneObject* manager = Load("templates/mission/GameManager.json");
+  SceneObject* hud = Load("templates/player/PlayerHud.json");
+  ASSERT_TRUE(manager && hud);
+  const ScreenRect banner = Rect(manager->FindChild("PlayCanvas/InGameUIUX_Pannel/MissionObjectPannel"));
+  const ScreenRect prompt = Rect(hud->FindChild("SpecialWeapon_Slider/Release_Txt"));
+  for (const char* panel :
+       {"Pause_Pannel", "Revive_Pannel", "MissionComplete_Pannel", "MissionFailed_Pannel"}) {
+    SceneObject* frame = manager->FindChild(std::string("PlayCanvas/") + panel + "/Frame");
+    ASSERT_NE(frame, nullptr) << panel;
+    EXPECT_EQ(frame->GetComponent<Image>()->color.a, 1.0f) << panel;
+    EXPECT_TRUE(Inside(banner, Rect(frame))) << panel;
+    if (std::string(panel).starts_with("Mission")) EXPECT_TRUE(Inside(prompt, Rect(frame))) << panel;
+  }
 }
 
 TEST(ContentCheck, TheGamesContentIsSound) {

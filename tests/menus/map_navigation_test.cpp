@@ -106,7 +106,8 @@ TEST_F(NavigationTest, BottomBarShowsOnePanelAtATime) {
 
 TEST_F(NavigationTest, SlidesCaughtMidwayStillEndInPlace) {
   // A second tap while the first slide runs must not take the half-way point as the panel's place.
-  WriteRecord(Record());
+  // The menu loaded again (as choosing a level does) opens with no start-up overlay over it.
+  LoadMenu();
   ASSERT_TRUE(world().LoadSceneNow(0));
   StepSeconds(0.1);
   Tap(Bar("PlayTab"), 0);  // the opening slide is still running

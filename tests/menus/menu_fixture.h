@@ -39,11 +39,19 @@ class MenuTest : public ServicesTest {
   void WriteRecord(const GunSaveClass& record) {
     ASSERT_TRUE(engine::WriteFileAtomic(SaveAndLoad::SavePath(), record.ToJsonText()));
   }
-  // Loads the menu on that record and lets the opening slide end, as a player would wait for it.
+  // Loads the menu on that record and waits, as a player would, for the start-up overlay (which
+  // takes every touch while it is up) to go and the opening slide to end.
   void LoadMenu(const std::function<void(GunSaveClass&)>& edit = {}) {
     WriteRecord(Record(edit));
     ASSERT_TRUE(world().LoadSceneNow(0));
+    for (int i = 0; i < 60 * 10 && StartUpOverlayShown(); ++i) Step();
+    ASSERT_FALSE(StartUpOverlayShown()) << "the start-up overlay never went";
     StepSeconds(0.6);
+  }
+  bool StartUpOverlayShown() {
+    const ServicesBootstrap* bootstrap = world().FindFirstActive<ServicesBootstrap>();
+    const engine::SceneObject* overlay = bootstrap ? bootstrap->loadingObject.Get() : nullptr;
+    return overlay && overlay->ActiveInHierarchy();
   }
 
   GunSaveClass& Live() { return SaveAndLoad::instance()->gunSaveClass; }
