@@ -368,7 +368,8 @@ struct SceneRenderer::Gl {
   std::vector<ParticleVertex> particles;
   // Small far spheres (bullets, distant heads) take the coarse sphere: the software rasteriser
   // shades every vertex on the main thread.
-  enum MeshKind { kCube, kSphere, kCoarseSphere, kCylinder, kMeshes };
+  // Sand bags take a sphere between the two: many of them stand close, filling the foot of the view.
+  enum MeshKind { kCube, kSphere, kCoarseSphere, kBagSphere, kCylinder, kMeshes };
   Mesh meshes[kMeshes];
   // A mirrored placement (negative scale) turns its faces' winding round: drawn apart with the
   // other winding in front.
@@ -450,6 +451,7 @@ bool SceneRenderer::Init() {
   g.meshes[Gl::kCube] = MakeCube();
   g.meshes[Gl::kSphere] = MakeSphere(10, 16);
   g.meshes[Gl::kCoarseSphere] = MakeSphere(5, 8);
+  g.meshes[Gl::kBagSphere] = MakeSphere(6, 12);
   g.meshes[Gl::kCylinder] = MakeCylinder(16);
 
   glGenVertexArrays(1, &g.lineVao);
@@ -645,9 +647,9 @@ void SceneRenderer::DrawWorld(World& world, const Viewport& viewport) {
                           std::uint64_t seed) {
     const bool alongX = box.size.x >= box.size.z;
     const float length = alongX ? box.size.x : box.size.z, depth = alongX ? box.size.z : box.size.x;
-    const int rows = std::max(1, int(std::lround(height / 0.24f)));
+    const int rows = std::max(1, int(std::lround(height / 0.3f)));
     const float bagH = height / float(rows);
-    const int perRow = std::max(1, int(std::lround(length / 0.6f)));
+    const int perRow = std::max(1, int(std::lround(length / 0.75f)));
     const float bagL = length / float(perRow);
     const float base = box.center.y - box.size.y * 0.5f;
     auto place = [&](float along, float y) {
@@ -670,7 +672,7 @@ void SceneRenderer::DrawWorld(World& world, const Viewport& viewport) {
         const Color c{std::min(sand.r * tone, 1.0f), std::min(sand.g * tone, 1.0f),
                       std::min(sand.b * tone, 1.0f), 1};
         const Mat4 at = glm::translate(m, place(along, base + bagH * (float(row) + 0.5f)));
-        g.Shape(Gl::kSphere, glm::scale(at, sized(bagL * 1.04f, bagH * 1.2f, depth * 0.95f)), c);
+        g.Shape(Gl::kBagSphere, glm::scale(at, sized(bagL * 1.04f, bagH * 1.2f, depth * 0.95f)), c);
       }
     }
     ++stats_.shapes;

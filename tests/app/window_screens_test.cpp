@@ -333,9 +333,19 @@ TEST_F(BattleScreensTest, TheBarrierIsALowSandBagWallBelowTheField) {
     Keep(shot, ("barrier_" + std::to_string(level)).c_str());
     auto sand = [](const Color& c) { return c.r > 0.2f && c.r > c.g && c.g > c.b && c.r - c.b > 0.08f; };
     auto slab = [](const Color& c) { return c.g > 0.5f && c.g > 1.4f * c.r && c.g > 1.2f * c.b; };
-    const ScreenRect foot{{300, 0}, {1100, 200}}, aboveWall{{0, 330}, {1100, 480}};
+    const ScreenRect foot{{300, 0}, {1100, 200}};
     EXPECT_GT(Share(shot, foot, sand), 0.5f) << "level " << level << ": no sand bags at the foot of the view";
-    EXPECT_LT(Share(shot, aboveWall, sand), 0.2f) << "level " << level << ": the wall hides the field";
+    // The near wall's top, up each of three columns from the foot (past the dark seams between
+    // bags): below 35 % of the view's height, so the field shows over it.
+    for (float x : {400.0f, 700.0f, 1000.0f}) {
+      float top = 0;
+      for (float y = 0, gap = 0; y < 1080 && gap < 14; y += 2) {
+        gap = sand(At(shot, {x, y})) ? 0 : gap + 2;
+        if (gap == 0) top = y;
+      }
+      EXPECT_LT(top, 0.35f * 1080) << "level " << level << ": the wall reaches up to " << top << " at x "
+                                   << x;
+    }
     EXPECT_LT(Share(shot, {{0, 0}, {1919, 480}}, slab), 0.02f) << "level " << level << ": a green slab";
   }
 }
