@@ -657,7 +657,7 @@ void SceneRenderer::DrawWorld(World& world, const Viewport& viewport) {
                     : Vec3(box.center.x, y, box.center.z + along);
     };
     auto sized = [&](float l, float h, float d) { return alongX ? Vec3(l, h, d) : Vec3(d, h, l); };
-    const Color core{sand.r * 0.62f, sand.g * 0.6f, sand.b * 0.55f, 1};
+    const Color core{sand.r * 0.78f, sand.g * 0.76f, sand.b * 0.7f, 1};
     g.Shape(Gl::kCube,
             glm::scale(glm::translate(m, place(0, base + height * 0.45f)),
                        sized(length * 0.97f, height * 0.9f, depth * 0.55f)),
@@ -672,7 +672,7 @@ void SceneRenderer::DrawWorld(World& world, const Viewport& viewport) {
         const Color c{std::min(sand.r * tone, 1.0f), std::min(sand.g * tone, 1.0f),
                       std::min(sand.b * tone, 1.0f), 1};
         const Mat4 at = glm::translate(m, place(along, base + bagH * (float(row) + 0.5f)));
-        g.Shape(Gl::kBagSphere, glm::scale(at, sized(bagL * 1.04f, bagH * 1.2f, depth * 0.95f)), c);
+        g.Shape(Gl::kBagSphere, glm::scale(at, sized(bagL * 1.12f, bagH * 1.5f, depth * 0.95f)), c);
       }
     }
     ++stats_.shapes;

@@ -420,6 +420,19 @@ TEST_F(WindowScreensTest, AStandInAdShowsItsPanelAndTheBannerItsStrip) {
   EXPECT_FALSE(NearColor(At(runner.Capture(), {30, 1050}), {0.07f, 0.08f, 0.1f, 1}, 0.02f))
       << "the ad stays up";
 
+  // A rewarded ad is watched to its end: the same panel, with no close control.
+  ads.rewarded().Load("window-test-rewarded");
+  runner.Run(1);
+  ads.rewarded().Show("window-test-rewarded");
+  runner.Run(0.5);
+  ASSERT_TRUE(ads.rewarded().IsShowing());
+  const Pixels rewarded = runner.Capture();
+  EXPECT_TRUE(NearColor(At(rewarded, {1840, 1000}), {0.07f, 0.08f, 0.1f, 1}))
+      << "a close control on a rewarded ad";
+  EXPECT_TRUE(NearColor(At(rewarded, {30, 30}), {0.07f, 0.08f, 0.1f, 1}));
+  runner.Run(6);
+  ASSERT_FALSE(ads.rewarded().IsShowing());
+
   ads.banner().Create("window-test-banner", sdk::BannerPosition::BottomCenter);
   ads.banner().SetBackgroundColour("window-test-banner", 0.9f, 0.1f, 0.6f, 1);
   ads.banner().Show("window-test-banner");
