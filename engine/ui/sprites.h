@@ -13,12 +13,12 @@ namespace engine {
 
 enum class SpriteLook {
   Plain,          // a rectangle of the image's colour
-  Panel,          // a flat panel with a lit top edge and a shaded bottom edge
+  Panel,          // a flat panel, outlined, with a lit top edge and a shaded foot
   Button,         // a raised button: shaded foot, lit top
   Frame,          // a border, the inside left clear
   Bar,            // a bar filled from the left, with a darker track behind the unfilled part
   Dim,            // a screen-wide or card-wide shade
-  Card,           // an upgrade card: a rounded card with a corner fold (variant 1: locked)
+  Card,           // an upgrade card with a corner fold (variant 1: locked, darker)
   LevelMarker,    // a level button: a round marker (variant 1: the current level, ringed)
   Badge,          // a round badge
   Knob,           // a switch's round handle
