@@ -14,6 +14,7 @@
 #include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/storage.h"
+#include "engine/ui/sprites.h"
 
 namespace engine {
 
@@ -1328,6 +1329,13 @@ std::vector<ContentError> CheckContent(const std::string& root, int* filesChecke
       auto text = outside ? std::nullopt : ReadWholeFile(root + "/" + file, kMaxContentFileBytes);
       auto doc = text ? ParseOrderedJson(*text) : std::nullopt;
       bool failed = false;
+      // Images name their sprites: a name with no drawing would show as a bare rectangle.
+      if (doc)
+        for (const ContentError& e : CheckSpriteNames(file, *text)) {
+          ContentLibrary::Impl::FileLoad fl{impl, file};
+          fl.Error(e.path, e.field, e.message);
+          impl.Finish(fl);
+        }
       if (doc && doc->is_object() && doc->contains("template")) {
         impl.LoadTemplateFile(file, nullptr, "", "", &failed);
       } else if (doc && doc->is_object() && doc->contains("type")) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/record_pool.h"
 
 namespace engine {
@@ -17,6 +18,13 @@ class ParticleSystem final : public Component {
   float duration = 1;
   bool loop = false;
   bool playOnAwake = true;  // pooled effects play when their object is activated
+  // How the window draws it (headless nothing reads these): `count` soft round sprites
+  // `startSize` metres across, spreading `spread` metres from the object over each play and fading,
+  // in `color` (alpha 0: the effect's kind colour), added to the light behind them.
+  int count = 6;
+  float startSize = 0.12f;
+  float spread = 0.25f;
+  Color color{0, 0, 0, 0};
 
   void Play();
   void Stop();  // stops emitting
@@ -32,8 +40,14 @@ class ParticleSystem final : public Component {
   static void Describe(B& b) {
     b.Field("duration", &ParticleSystem::duration)
         .Field("loop", &ParticleSystem::loop)
-        .Field("playOnAwake", &ParticleSystem::playOnAwake);
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("count", &ParticleSystem::count)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("spread", &ParticleSystem::spread)
+        .Field("color", &ParticleSystem::color);
   }
+  // The game time of the last Play.
+  double StartTime() const { return startTime_; }
 
  private:
   bool playing_ = false;

@@ -1,5 +1,6 @@
 #include "engine/sdk/ad_sdk.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -151,7 +152,9 @@ void FullscreenAds::Show(const std::string& unit) {
     script.nextShows.pop_front();
   }
   showing_ = true;
+  showingUnit_ = unit;
   SdkRuntime& rt = sdk_.runtime();
+  hidesAt_ = rt.Now() + showLatency;
   if (!o.displays) {
     const AdError error = MakeError(o.displayError);
     rt.Deliver(showLatency, [this, unit, error, info] {
@@ -170,6 +173,7 @@ void FullscreenAds::Show(const std::string& unit) {
   double length = o.length.value_or(script.adLength);
   if (!(length >= 0)) length = 0;
   const double end = showLatency + length;
+  hidesAt_ = rt.Now() + end;
   if (o.clicked) rt.Deliver(showLatency + length / 2, [this, unit, info] { OnClicked.Raise(unit, info); });
   const bool rewards = format_ == AdFormat::Rewarded && o.reward != RewardTiming::Never;
   if (rewards && o.reward == RewardTiming::BeforeClose)
@@ -180,6 +184,10 @@ void FullscreenAds::Show(const std::string& unit) {
   });
   if (rewards && o.reward == RewardTiming::AfterClose)
     for (int i = 0; i < o.rewardCount; ++i) rt.Deliver(end, [this, unit, info] { RaiseReward(unit, info); });
+}
+
+double FullscreenAds::SecondsLeft() const {
+  return showing_ ? std::max(0.0, hidesAt_ - sdk_.runtime().Now()) : 0.0;
 }
 
 // ---------------------------------------------------------------- banner

@@ -140,6 +140,9 @@ class FullscreenAds {
 
   // Test views.
   bool IsShowing() const { return showing_; }
+  // While an ad is on screen: seconds (real clock) until the SDK hides it, and the unit shown.
+  double SecondsLeft() const;
+  const std::string& ShowingUnit() const { return showingUnit_; }
   int LoadRequests() const { return loadRequests_; }
   int ShowRequests() const { return showRequests_; }
 
@@ -169,6 +172,8 @@ class FullscreenAds {
   AdFormat format_;
   std::map<std::string, Unit> units_;
   bool showing_ = false;
+  double hidesAt_ = 0;
+  std::string showingUnit_;
   int loadRequests_ = 0;
   int showRequests_ = 0;
 };
@@ -217,6 +222,7 @@ class Banners {
     int hideCalls = 0;
   };
   const State* Find(const std::string& unit) const;
+  const std::map<std::string, State>& All() const { return banners_; }
 
   Event<const std::string&, const std::optional<AdInfo>&> OnRevenuePaid;
 

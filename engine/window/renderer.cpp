@@ -8,18 +8,23 @@
 
 #include "engine/camera/camera.h"
 #include "engine/core/log.h"
+#include "engine/device/device.h"
 #include "engine/effects/effects.h"
+#include "engine/effects/render_look.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/sdk/ad_sdk.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/sprites.h"
 #include "engine/ui/toggle.h"
 #include "engine/window/font.h"
 #include "engine/window/gl.h"
+#include "engine/window/painter.h"
 
 namespace engine::window {
 
@@ -27,6 +32,14 @@ namespace {
 
 constexpr Color kSky{0.55f, 0.72f, 0.88f, 1};
 constexpr Color kBars{0.04f, 0.04f, 0.05f, 1};
+// Barriers are drawn as sand-bag walls this tall (metres) unless their look says otherwise: low
+// enough that the field behind stays in view over them.
+constexpr float kLowWallHeight = 0.9f;
+constexpr Color kSand{0.78f, 0.69f, 0.5f, 1};
+// Sprites closer than this to the camera (a muzzle flash) keep clear of the aim point: fully clear
+// within the inner share of the screen's height from it, fully drawn beyond the outer.
+constexpr float kNearAimDistance = 4.0f;
+constexpr float kAimClearInner = 0.035f, kAimClearOuter = 0.09f;
 
 // Shapes are drawn instanced: one draw per mesh and pass, each instance with its own placement,
 // colour and lighting switch. Lines use the same program with constant instance attributes.
@@ -83,6 +96,45 @@ out vec4 oColor;
 void main() {
   oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
 })";
+
+// Particles: camera-facing quads, each corner with its place in the sprite (-1..1), drawn as soft
+// round blobs, premultiplied: fire adds its light (alpha 0), smoke covers what is behind. Sprites
+// near the camera (a muzzle flash) fade out round the aim point, so firing never hides the target.
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aFlags;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out vec4 vColor;
+out vec2 vFlags;
+void main() {
+  vCorner = aCorner;
+  vColor = aColor;
+  vFlags = aFlags;
+  gl_Position = uViewProjection * vec4(aPos, 1.0);
+})";
+
+const char* kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+in vec2 vFlags;
+uniform vec2 uAim;
+uniform vec2 uAimClear;
+out vec4 oColor;
+void main() {
+  float d = length(vCorner);
+  if (d >= 1.0) discard;
+  float a = vColor.a * (1.0 - d * d) * (1.0 - d * d);
+  float keep = smoothstep(uAimClear.x, uAimClear.y, distance(gl_FragCoord.xy, uAim));
+  a *= mix(1.0, keep, vFlags.y);
+  oColor = vec4(vColor.rgb * a, vFlags.x > 0.5 ? 0.0 : a);
+})";
+
+struct ParticleVertex {
+  float x, y, z, u, v, r, g, b, a, additive, nearAim;
+};
 
 GLuint Compile(GLenum kind, const char* source) {
   GLuint s = glCreateShader(kind);
@@ -220,10 +272,6 @@ Mesh MakeCylinder(int segments) {
   return Upload(v, idx);
 }
 
-struct CanvasVertex {
-  float x, y, u, v, r, g, b, a;
-};
-
 bool Contains(std::string_view haystack, std::string_view needle) {
   if (needle.size() > haystack.size()) return false;
   for (std::size_t i = 0; i + needle.size() <= haystack.size(); ++i) {
@@ -313,11 +361,15 @@ Mat4 Projection(const Camera& cam) {
 }  // namespace
 
 struct SceneRenderer::Gl {
-  GLuint shapeProgram = 0, canvasProgram = 0;
+  GLuint shapeProgram = 0, canvasProgram = 0, particleProgram = 0;
   GLint uViewProjection = -1, uSun = -1, uScreen = -1, uAtlas = -1;
+  GLint uParticleViewProjection = -1, uAim = -1, uAimClear = -1;
+  GLuint particleVao = 0, particleVbo = 0;
+  std::vector<ParticleVertex> particles;
   // Small far spheres (bullets, distant heads) take the coarse sphere: the software rasteriser
   // shades every vertex on the main thread.
-  enum MeshKind { kCube, kSphere, kCoarseSphere, kCylinder, kMeshes };
+  // Sand bags take a sphere between the two: many of them stand close, filling the foot of the view.
+  enum MeshKind { kCube, kSphere, kCoarseSphere, kBagSphere, kCylinder, kMeshes };
   Mesh meshes[kMeshes];
   // A mirrored placement (negative scale) turns its faces' winding round: drawn apart with the
   // other winding in front.
@@ -326,6 +378,7 @@ struct SceneRenderer::Gl {
   GLuint canvasVao = 0, canvasVbo = 0, atlas = 0;
   Font font;
   std::vector<CanvasVertex> canvas;
+  Painter paint{canvas};
   std::vector<float> lines;
   std::vector<Font::Quad> glyphs;
   Mat4 viewProjection{1};
@@ -372,6 +425,9 @@ SceneRenderer::~SceneRenderer() {
   }
   glDeleteBuffers(1, &g.lineVbo);
   glDeleteVertexArrays(1, &g.lineVao);
+  glDeleteBuffers(1, &g.particleVbo);
+  glDeleteVertexArrays(1, &g.particleVao);
+  glDeleteProgram(g.particleProgram);
   glDeleteBuffers(1, &g.canvasVbo);
   glDeleteVertexArrays(1, &g.canvasVao);
   glDeleteTextures(1, &g.atlas);
@@ -383,7 +439,11 @@ bool SceneRenderer::Init() {
   Gl& g = *gl_;
   g.shapeProgram = Link(kShapeVertex, kShapeFragment);
   g.canvasProgram = Link(kCanvasVertex, kCanvasFragment);
-  if (!g.shapeProgram || !g.canvasProgram) return false;
+  g.particleProgram = Link(kParticleVertex, kParticleFragment);
+  if (!g.shapeProgram || !g.canvasProgram || !g.particleProgram) return false;
+  g.uParticleViewProjection = glGetUniformLocation(g.particleProgram, "uViewProjection");
+  g.uAim = glGetUniformLocation(g.particleProgram, "uAim");
+  g.uAimClear = glGetUniformLocation(g.particleProgram, "uAimClear");
   g.uViewProjection = glGetUniformLocation(g.shapeProgram, "uViewProjection");
   g.uSun = glGetUniformLocation(g.shapeProgram, "uSun");
   g.uScreen = glGetUniformLocation(g.canvasProgram, "uScreen");
@@ -391,6 +451,7 @@ bool SceneRenderer::Init() {
   g.meshes[Gl::kCube] = MakeCube();
   g.meshes[Gl::kSphere] = MakeSphere(10, 16);
   g.meshes[Gl::kCoarseSphere] = MakeSphere(5, 8);
+  g.meshes[Gl::kBagSphere] = MakeSphere(6, 12);
   g.meshes[Gl::kCylinder] = MakeCylinder(16);
 
   glGenVertexArrays(1, &g.lineVao);
@@ -399,6 +460,25 @@ bool SceneRenderer::Init() {
   glBindBuffer(GL_ARRAY_BUFFER, g.lineVbo);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+
+  glGenVertexArrays(1, &g.particleVao);
+  glBindVertexArray(g.particleVao);
+  glGenBuffers(1, &g.particleVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.particleVbo);
+  {
+    const auto stride = GLsizei(sizeof(ParticleVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, additive)));
+  }
 
   glGenVertexArrays(1, &g.canvasVao);
   glBindVertexArray(g.canvasVao);
@@ -430,6 +510,7 @@ bool SceneRenderer::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  g.paint.SetSolidUv(g.font.SolidUv());
   return true;
 }
 
@@ -460,7 +541,8 @@ const Color& SceneRenderer::CachedColor(const SceneObject& object) {
   return it->second;
 }
 
-void SceneRenderer::Draw(World& world, const Viewport& viewport, int drawableWidth, int drawableHeight) {
+void SceneRenderer::Draw(World& world, const Viewport& viewport, int drawableWidth, int drawableHeight,
+                         const Viewport& band) {
   stats_ = {};
   ++frame_;
   const int scene = world.ActiveScene().BuildIndex();
@@ -479,10 +561,11 @@ void SceneRenderer::Draw(World& world, const Viewport& viewport, int drawableWid
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawWorld(world, viewport);
   DrawCanvas(world, viewport);
+  DrawBanner(world, band);
   glDisable(GL_SCISSOR_TEST);
 }
 
-void SceneRenderer::DrawWorld(World& world, const Viewport&) {
+void SceneRenderer::DrawWorld(World& world, const Viewport& viewport) {
   Camera* cam = Camera::Main();
   if (!cam) return;
   Gl& g = *gl_;
@@ -545,10 +628,88 @@ void SceneRenderer::DrawWorld(World& world, const Viewport&) {
     }
     ++stats_.shapes;
   };
+  // A box's twelve edges as bars: an open frame the view passes through.
+  auto drawFrame = [&](Vec3 boxCentre, Vec3 boxSize, const Mat4& m, const Color& color, float edge) {
+    const Mat4 at = glm::translate(m, boxCentre);
+    const Vec3 half = boxSize * 0.5f;
+    for (int axis = 0; axis < 3; ++axis)
+      for (int corner = 0; corner < 4; ++corner) {
+        Vec3 centre(0), size(edge);
+        const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+        centre[a] = corner & 1 ? half[a] : -half[a];
+        centre[b] = corner & 2 ? half[b] : -half[b];
+        size[axis] = boxSize[axis] + edge;
+        g.Shape(Gl::kCube, glm::scale(glm::translate(at, centre), size), color);
+      }
+    ++stats_.shapes;
+  };
+  // Rows of sand bags filling a box's length and depth up to `height`, every other row set half a
+  // bag along, each bag a lit rounded lump in its own shade over a darker core.
+  auto drawSandbags = [&](const BoxCollider& box, const Mat4& m, float height, const Color& sand,
+                          std::uint64_t seed) {
+    const bool alongX = box.size.x >= box.size.z;
+    const float length = alongX ? box.size.x : box.size.z, depth = alongX ? box.size.z : box.size.x;
+    const int rows = std::max(1, int(std::lround(height / 0.3f)));
+    const float bagH = height / float(rows);
+    const int perRow = std::max(1, int(std::lround(length / 0.75f)));
+    const float bagL = length / float(perRow);
+    const float base = box.center.y - box.size.y * 0.5f;
+    auto place = [&](float along, float y) {
+      return alongX ? Vec3(box.center.x + along, y, box.center.z)
+                    : Vec3(box.center.x, y, box.center.z + along);
+    };
+    auto sized = [&](float l, float h, float d) { return alongX ? Vec3(l, h, d) : Vec3(d, h, l); };
+    const Color core{sand.r * 0.78f, sand.g * 0.76f, sand.b * 0.7f, 1};
+    g.Shape(Gl::kCube,
+            glm::scale(glm::translate(m, place(0, base + height * 0.45f)),
+                       sized(length * 0.97f, height * 0.9f, depth * 0.55f)),
+            core);
+    for (int row = 0; row < rows; ++row) {
+      const bool shifted = row % 2 == 1;
+      const int bags = shifted ? perRow - 1 : perRow;
+      for (int i = 0; i < std::max(bags, 1); ++i) {
+        const float along = -length * 0.5f + bagL * (float(i) + (shifted && bags > 0 ? 1.0f : 0.5f));
+        const std::uint64_t h = (seed + std::uint64_t(row * 131 + i) * 2654435761u) % 1000u;
+        const float tone = 0.88f + 0.18f * float(h) / 1000.0f;
+        const Color c{std::min(sand.r * tone, 1.0f), std::min(sand.g * tone, 1.0f),
+                      std::min(sand.b * tone, 1.0f), 1};
+        const Mat4 at = glm::translate(m, place(along, base + bagH * (float(row) + 0.5f)));
+        g.Shape(Gl::kBagSphere, glm::scale(at, sized(bagL * 1.12f, bagH * 1.5f, depth * 0.95f)), c);
+      }
+    }
+    ++stats_.shapes;
+  };
 
   const SceneObject* current = nullptr;
-  bool hasCollider = false, isCanvas = false;
+  bool hasCollider = false, isCanvas = false, isBarrier = false;
+  const RenderLook* look = nullptr;
   Mat4 model{1};
+  // What a collider is drawn as: its own shape, or the look its object asks for (barriers by kind
+  // are low sand-bag walls); what the game reads of it is never touched.
+  auto drawSolid = [&](const Collider& c, const SceneObject& o) {
+    using Shape = RenderLook::Shape;
+    const Shape shape = look ? look->shape : isBarrier ? Shape::SandbagWall : Shape::Colliders;
+    if (shape == Shape::Hidden) return;
+    const bool tinted = look && look->color.a > 0;
+    const Color color = tinted ? look->color : CachedColor(o);
+    if (shape == Shape::Colliders || c.ShapeKind() != Collider::Shape::Box) {
+      drawCollider(c, model, color);
+      return;
+    }
+    const auto& box = static_cast<const BoxCollider&>(c);
+    if (shape == Shape::Frame) {
+      // Cut down to its lower `height`: a cabin's floor and rail, below the eyes of those inside.
+      Vec3 centre = box.center, size = box.size;
+      if (look && look->height > 0 && look->height < box.size.y) {
+        size.y = look->height;
+        centre.y -= (box.size.y - look->height) * 0.5f;
+      }
+      drawFrame(centre, size, model, color, std::max(look ? look->edge : 0.15f, 0.01f));
+    } else {
+      const float height = look && look->height > 0 ? look->height : look ? box.size.y : kLowWallHeight;
+      drawSandbags(box, model, std::min(height, box.size.y), tinted ? color : kSand, o.Id().Key());
+    }
+  };
   world.VisitActive([&](Component* comp) {
     const SceneObject& o = comp->gameObject();
     if (&o != current) {
@@ -556,20 +717,26 @@ void SceneRenderer::DrawWorld(World& world, const Viewport&) {
       isCanvas = o.GetComponent<RectTransform>() != nullptr && !InTheWorld(o);
       hasCollider = o.GetComponent<Collider>() != nullptr;
       model = o.transform().LocalToWorld();
+      look = o.GetComponent<RenderLook>();
+      if (look && !look->Enabled()) look = nullptr;
+      isBarrier = false;
+      if (hasCollider && !look)
+        for (const auto& other : o.Components())
+          isBarrier = isBarrier || other->TypeName() == "BarrierHealth";
     }
     if (isCanvas || !comp->Enabled()) return false;
     if (auto* c = dynamic_cast<const Collider*>(comp)) {
       if (c->isTrigger) {
         triggers.push_back({c, &o});
       } else {
-        drawCollider(*c, model, CachedColor(o));
+        drawSolid(*c, o);
       }
     } else if (dynamic_cast<const Renderer*>(comp)) {
       // A mesh part of a thing whose colliders give its shape (on the thing itself, or on the model
       // object right under it) is drawn by those colliders. Anything else with a renderer shows as
       // a box of its object's size: a prop without colliders, or an item held further down, such
       // as the gun in the player's holder.
-      if (!hasCollider && !ShapedByColliderAbove(o)) {
+      if (!hasCollider && !ShapedByColliderAbove(o) && !(look && look->shape == RenderLook::Shape::Hidden)) {
         g.Shape(Gl::kCube, model, CachedColor(o));
         ++stats_.shapes;
       }
@@ -634,34 +801,65 @@ void SceneRenderer::DrawWorld(World& world, const Viewport&) {
     c.a = 0.35f;
     drawCollider(*t.collider, t.object->transform().LocalToWorld(), c);
   }
-  // Each playing system: a puff of camera-facing sprites spreading from the object and fading.
+  g.Flush(g.blended);
+  // Each playing system: its sprites spread from the object over the play and fade, sized in
+  // metres as its data says.
+  g.particles.clear();
   for (const ParticleSystem* p : particles) {
     const SceneObject& o = p->gameObject();
     const Vec3 pos = o.transform().Position();
-    // Effects are fire-coloured unless a material names a colour; smoke stays grey.
-    Color base = CachedColor(o);
-    if (!o.GetComponent<Renderer>())
-      base = Contains(o.Name(), "smoke") ? Color{0.7f, 0.7f, 0.7f, 1} : Color{1.0f, 0.55f, 0.15f, 1};
-    const std::uint64_t seed = o.Id().Key();
-    for (int i = 0; i < 10; ++i) {
-      const float h = float((seed * 2654435761u + std::uint64_t(i) * 40503u) % 1000u) / 1000.0f;
-      const float phase = float(std::fmod(now * 1.3 + h, 1.0));
-      const float angle = 2 * math::kPi * (float(i) / 10.0f + h * 0.3f);
-      const Vec3 dir = g.cameraRight * std::cos(angle) + g.cameraUp * std::sin(angle) + Vec3(0, 0.4f, 0);
-      const Vec3 at = pos + dir * (0.2f + phase * 1.0f);
-      const float size = 0.35f * (1.2f - phase);
-      Mat4 m(1.0f);
-      m[0] = Vec4(g.cameraRight * size, 0);
-      m[1] = Vec4(g.cameraUp * size, 0);
-      m[2] = Vec4(math::Cross(g.cameraRight, g.cameraUp) * 0.001f, 0);
-      m[3] = Vec4(at, 1);
-      Color c = base;
-      c.a = 0.8f * (1 - phase);
-      g.Shape(Gl::kCube, m, c, false);
+    const bool smoke = Contains(o.Name(), "smoke");
+    Color base = smoke ? Color{0.7f, 0.7f, 0.7f, 1} : Color{1.0f, 0.72f, 0.32f, 1};
+    if (p->color.a > 0)
+      base = p->color;
+    else if (o.GetComponent<Renderer>())
+      base = CachedColor(o);
+    const float additive = smoke ? 0.0f : 1.0f;
+    const float nearAim = math::Distance(pos, eye) < kNearAimDistance ? 1.0f : 0.0f;
+    float t = float((now - p->StartTime()) / std::max(double(p->duration), 0.01));
+    if (p->loop) t -= std::floor(t);
+    t = std::clamp(t, 0.0f, 1.0f);
+    const std::uint64_t seed = o.Id().Key() * 2654435761u + std::uint64_t(p->PlayCount()) * 40503u;
+    auto hash = [&](int i, int k) {
+      return float((seed + std::uint64_t(i) * 97u + std::uint64_t(k) * 7919u) * 2246822519u % 10007u) /
+             10007.0f;
+    };
+    for (int i = 0; i < std::clamp(p->count, 0, 64); ++i) {
+      const Vec3 dir =
+          math::Normalized(Vec3(hash(i, 0) - 0.5f, hash(i, 1) - 0.5f, hash(i, 2) - 0.5f) + Vec3(0, 0.05f, 0));
+      const Vec3 at = pos + dir * (std::max(p->spread, 0.0f) * t * (0.5f + 0.5f * hash(i, 3)));
+      const float half = 0.5f * std::max(p->startSize, 0.0f) * (0.7f + 0.6f * hash(i, 4)) * (1.0f - 0.4f * t);
+      const float alpha = base.a * (1.0f - t) * (smoke ? 0.55f : 0.9f);
+      const Vec3 right = g.cameraRight * half, up = g.cameraUp * half;
+      auto corner = [&](float u, float v) {
+        const Vec3 q = at + right * u + up * v;
+        g.particles.push_back({q.x, q.y, q.z, u, v, base.r, base.g, base.b, alpha, additive, nearAim});
+      };
+      corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, -1), corner(1, 1), corner(-1, 1);
       ++stats_.billboards;
     }
   }
-  g.Flush(g.blended);
+  if (!g.particles.empty()) {
+    glDisable(GL_CULL_FACE);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(g.particleProgram);
+    glUniformMatrix4fv(g.uParticleViewProjection, 1, GL_FALSE, &g.viewProjection[0][0]);
+    // The aim point in the window's pixels, and the clear disc round it.
+    const Vec2 screen = Camera::ScreenSize();
+    const float toWindow = float(viewport.height) / std::max(screen.y, 1.0f);
+    const Vec2 aim = aim_.x < 0 ? screen * 0.5f : aim_;
+    glUniform2f(g.uAim, float(viewport.x) + aim.x * float(viewport.width) / std::max(screen.x, 1.0f),
+                float(viewport.y) + aim.y * toWindow);
+    glUniform2f(g.uAimClear, kAimClearInner * screen.y * toWindow, kAimClearOuter * screen.y * toWindow);
+    glBindVertexArray(g.particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.particles.size() * sizeof(ParticleVertex)), g.particles.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(g.particles.size()));
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(g.shapeProgram);
+  }
   if (!g.lines.empty()) {
     // Constant instance attributes: no placement, a pale unlit colour.
     glBindVertexArray(g.lineVao);
@@ -679,9 +877,141 @@ void SceneRenderer::DrawWorld(World& world, const Viewport&) {
   glBindVertexArray(0);
 }
 
+int SceneRenderer::Label(std::string_view text, Vec2 min, Vec2 max, const Color& c, float largest) {
+  Gl& g = *gl_;
+  if (text.empty() || !g.font.Loaded()) return 0;
+  std::vector<std::string_view> lines;
+  std::string_view rest = text;
+  for (std::size_t nl; (nl = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(nl + 1))
+    lines.push_back(rest.substr(0, nl));
+  lines.push_back(rest);
+  const float w = max.x - min.x, h = max.y - min.y;
+  float size = std::min(h * 0.72f / float(lines.size()), largest);
+  float widest = 0;
+  for (auto line : lines) widest = std::max(widest, g.font.LineWidth(line, size));
+  if (widest > w * 0.96f && widest > 0) size *= w * 0.96f / widest;
+  if (size < 2) return 0;  // shrunk away (a pop-up scaled to nothing)
+  const float lineHeight = size * 1.15f;
+  const float top = (min.y + max.y) / 2 + lineHeight * float(lines.size()) / 2;
+  int drawn = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const float lw = g.font.LineWidth(lines[i], size);
+    const float baseline =
+        top - lineHeight * float(i + 1) + (lineHeight - size) / 2 - g.font.Descent(size) * 0.8f;
+    g.glyphs.clear();
+    g.font.LayoutLine(lines[i], size, {(min.x + max.x - lw) / 2, baseline}, g.glyphs);
+    for (const Font::Quad& q : g.glyphs) g.Rect(q.min, q.max, c, q.uvMin, q.uvMax);
+    drawn += int(g.glyphs.size());
+  }
+  stats_.glyphs += drawn;
+  return drawn;
+}
+
+namespace {
+
+// The height the SDK gives a banner, in the engine's screen pixels: device pixels to the canvas's
+// by the screens' short sides (the device may be held otherwise).
+float BannerHeightOnScreen(sdk::AdSdk& ads) {
+  const Vec2 screen = Camera::ScreenSize();
+  const float dpi = ads.runtime().ScreenDensity();
+  const int deviceShort = std::min(Device::ScreenWidth(), Device::ScreenHeight());
+  const float toCanvas = deviceShort > 0 ? std::min(screen.x, screen.y) / float(deviceShort) : 1.0f;
+  return ads.banner().AdaptiveHeight(-1) * dpi / 160.0f * toCanvas;
+}
+
+// The banner shown, if any (the SDK keeps one per ad unit; the game makes one).
+const sdk::Banners::State* ShownBanner(sdk::AdSdk& ads) {
+  for (const auto& [unit, banner] : ads.banner().All())
+    if (banner.visible) return &banner;
+  return nullptr;
+}
+
+}  // namespace
+
+BannerBand SceneRenderer::BannerBandOf(World& world) {
+  auto* ads = world.FindSystem<sdk::AdSdk>();
+  const sdk::Banners::State* banner = ads ? ShownBanner(*ads) : nullptr;
+  if (!banner) return {};
+  const float height = BannerHeightOnScreen(*ads);
+  if (!(height > 0)) return {};
+  return {height, banner->position == sdk::BannerPosition::TopCenter};
+}
+
+void SceneRenderer::DrawBanner(World& world, const Viewport& band) {
+  auto* ads = world.FindSystem<sdk::AdSdk>();
+  const float height = ads ? BannerHeightOnScreen(*ads) : 0;
+  if (!ads || !ShownBanner(*ads) || !(height > 0)) return;
+  Gl& g = *gl_;
+  g.canvas.clear();
+  // The strip's own space: the screen's width, the banner's height. Every banner shown is drawn
+  // there, one over the other, as the SDK stacks them at one place.
+  const float width = Camera::ScreenSize().x;
+  const Vec2 min{0, 0}, max{width, height};
+  for (const auto& [unit, banner] : ads->banner().All()) {
+    if (!banner.visible) continue;
+    Color back{banner.background[0], banner.background[1], banner.background[2], banner.background[3]};
+    if (back.a <= 0.01f) back = {0.1f, 0.1f, 0.12f, 1};
+    g.paint.Box(min, max, back);
+    const bool top = banner.position == sdk::BannerPosition::TopCenter;
+    g.paint.Box({min.x, top ? min.y : max.y - 2}, {max.x, top ? min.y + 2 : max.y}, {0.55f, 0.55f, 0.6f, 1});
+    const float pad = height * 0.18f;
+    g.paint.Box({min.x + pad, min.y + pad}, {min.x + pad + height * 0.64f * 1.6f, max.y - pad},
+                {0.25f, 0.55f, 0.95f, 1});
+    Label("Test Ad", {min.x + pad, min.y + pad}, {min.x + pad + height * 0.64f * 1.6f, max.y - pad},
+          {1, 1, 1, 1}, height * 0.35f);
+    Label("Stand-in banner ad", min, max, {0.92f, 0.92f, 0.92f, 1}, height * 0.45f);
+    ++stats_.widgets;
+  }
+  glViewport(band.x, band.y, band.width, band.height);
+  glScissor(band.x, band.y, band.width, band.height);
+  FlushCanvas({width, height});
+}
+
+void SceneRenderer::DrawAds(World& world) {
+  auto* ads = world.FindSystem<sdk::AdSdk>();
+  if (!ads) return;
+  Gl& g = *gl_;
+  const Vec2 screen = Camera::ScreenSize();
+  // A full-screen ad: which format, that it is the stand-in, its seconds left, and the close
+  // control where the format has one.
+  struct Shown {
+    const sdk::FullscreenAds* ads;
+    const char* title;
+  };
+  for (const Shown& f : {Shown{&ads->interstitial(), "Interstitial"}, Shown{&ads->rewarded(), "Rewarded"},
+                         Shown{&ads->appOpen(), "App open"}}) {
+    if (!f.ads->IsShowing()) continue;
+    const float u = screen.y / 1080.0f;
+    g.paint.Box({0, 0}, screen, {0.07f, 0.08f, 0.1f, 1});
+    const Vec2 cardMin{screen.x * 0.5f - 520 * u, screen.y * 0.5f - 300 * u};
+    const Vec2 cardMax{screen.x * 0.5f + 520 * u, screen.y * 0.5f + 300 * u};
+    g.paint.Box(cardMin, cardMax, {0.95f, 0.95f, 0.96f, 1});
+    g.paint.Box(cardMin, {cardMax.x, cardMin.y + 8 * u}, {0.25f, 0.55f, 0.95f, 1});
+    const Color ink{0.12f, 0.13f, 0.16f, 1};
+    Label(f.title, {cardMin.x, cardMax.y - 170 * u}, {cardMax.x, cardMax.y - 40 * u}, ink);
+    Label("stand-in ad", {cardMin.x, cardMax.y - 280 * u}, {cardMax.x, cardMax.y - 190 * u},
+          {0.35f, 0.37f, 0.42f, 1});
+    const int left = int(std::ceil(f.ads->SecondsLeft()));
+    const bool rewarded = f.ads == &ads->rewarded();
+    const std::string seconds = (rewarded ? "Reward in " : "Closes in ") + std::to_string(left) + " s";
+    Label(seconds, {cardMin.x, cardMin.y + 60 * u}, {cardMax.x, cardMin.y + 200 * u},
+          {0.25f, 0.55f, 0.95f, 1});
+    if (!rewarded) {
+      // The close control, top right: a ringed cross.
+      const Vec2 at{screen.x - 80 * u, screen.y - 80 * u};
+      g.paint.Disc(at, Vec2(40 * u), {0.3f, 0.3f, 0.34f, 1});
+      g.paint.Line(at - Vec2(16 * u), at + Vec2(16 * u), 6 * u, {0.95f, 0.95f, 0.95f, 1});
+      g.paint.Line(at + Vec2(-16 * u, 16 * u), at + Vec2(16 * u, -16 * u), 6 * u, {0.95f, 0.95f, 0.95f, 1});
+    }
+    ++stats_.widgets;
+    break;
+  }
+}
+
 void SceneRenderer::DrawCanvas(World& world, const Viewport&) {
   Gl& g = *gl_;
   g.canvas.clear();
+  Vec2 aim = Camera::ScreenSize() * 0.5f;
   const InputSystem* input = world.FindSystem<InputSystem>();
   auto touchedOver = [&](const ScreenRect& r) {
     if (!input) return false;
@@ -707,45 +1037,21 @@ void SceneRenderer::DrawCanvas(World& world, const Viewport&) {
         }
       }
       c.a *= Alpha(o);
-      if (Contains(image->sprite, "cross")) {
-        // A cross-hair: two thin bars, so the aim point stays visible.
-        const Vec2 mid = (r.min + r.max) * 0.5f, half = (r.max - r.min) * 0.5f;
-        const float t = std::max(2.0f, std::min(half.x, half.y) * 0.12f);
-        g.Solid({r.min.x, mid.y - t}, {r.max.x, mid.y + t}, c);
-        g.Solid({mid.x - t, r.min.y}, {mid.x + t, mid.y - t}, c);
-        g.Solid({mid.x - t, mid.y + t}, {mid.x + t, r.max.y}, c);
-      } else {
-        // Bars fill from the left.
-        const float fill = image->FillAmount();
-        g.Solid(r.min, {r.min.x + (r.max.x - r.min.x) * fill, r.max.y}, c);
+      SpriteInfo sprite;
+      if (!FindSprite(image->sprite, sprite)) {
+        // The content checker refuses these; drawn as a panel so it is still not a bare rectangle.
+        if (unknownSprites_.insert(image->sprite).second)
+          Log::Warning("Window: the sprite \"" + image->sprite + "\" has no drawing; drawn as a panel.");
+        sprite.look = SpriteLook::Panel;
       }
+      if (sprite.look == SpriteLook::CrossHair) aim = (r.min + r.max) * 0.5f;
+      g.paint.Sprite(sprite, r, c, image->FillAmount());
       ++stats_.widgets;
     } else if (auto* text = dynamic_cast<const Text*>(comp)) {
       if (text->text.empty() || !g.font.Loaded()) return false;
       Color c = text->color;
       c.a *= Alpha(o);
-      std::vector<std::string_view> lines;
-      std::string_view rest = text->text;
-      for (std::size_t nl; (nl = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(nl + 1))
-        lines.push_back(rest.substr(0, nl));
-      lines.push_back(rest);
-      const float w = r.max.x - r.min.x, h = r.max.y - r.min.y;
-      float size = std::min(h * 0.72f / float(lines.size()), 72.0f);
-      float widest = 0;
-      for (auto line : lines) widest = std::max(widest, g.font.LineWidth(line, size));
-      if (widest > w * 0.96f && widest > 0) size *= w * 0.96f / widest;
-      if (size < 2) return false;  // shrunk away (a pop-up scaled to nothing)
-      const float lineHeight = size * 1.15f;
-      const float top = (r.min.y + r.max.y) / 2 + lineHeight * float(lines.size()) / 2;
-      for (std::size_t i = 0; i < lines.size(); ++i) {
-        const float lw = g.font.LineWidth(lines[i], size);
-        const float baseline =
-            top - lineHeight * float(i + 1) + (lineHeight - size) / 2 - g.font.Descent(size) * 0.8f;
-        g.glyphs.clear();
-        g.font.LayoutLine(lines[i], size, {(r.min.x + r.max.x - lw) / 2, baseline}, g.glyphs);
-        for (const Font::Quad& q : g.glyphs) g.Rect(q.min, q.max, c, q.uvMin, q.uvMax);
-        stats_.glyphs += int(g.glyphs.size());
-      }
+      Label(text->text, r.min, r.max, c);
       ++stats_.widgets;
     } else if (auto* slider = dynamic_cast<const Slider*>(comp)) {
       const float a = Alpha(o);
@@ -765,14 +1071,20 @@ void SceneRenderer::DrawCanvas(World& world, const Viewport&) {
     }
     return false;
   });
+  aim_ = aim;
+  DrawAds(world);
+  FlushCanvas(Camera::ScreenSize());
+}
+
+void SceneRenderer::FlushCanvas(Vec2 size) {
+  Gl& g = *gl_;
   if (g.canvas.empty()) return;
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(g.canvasProgram);
-  const Vec2 screen = Camera::ScreenSize();
-  glUniform2f(g.uScreen, screen.x, screen.y);
+  glUniform2f(g.uScreen, size.x, size.y);
   glUniform1i(g.uAtlas, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, g.atlas);

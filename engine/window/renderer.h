@@ -1,14 +1,18 @@
 #pragma once
 // Draws a world as a person would see it on the phone: every active object with a renderer or a
 // collider as its shape (box, sphere, capsule), lit by one sun, coloured by its material or its
-// kind; playing particle systems as billboards, emitting trails as lines; then the canvas over it
-// (images with colour and fill, texts, buttons' pressed and non-interactable looks, sliders,
-// toggles, canvas-group alpha). It reads the world only; nothing of the game changes.
+// kind, or as the render-only look it carries (engine/effects/render_look.h); playing particle
+// systems as soft sprites, emitting trails as lines; then the canvas over it (images as their
+// named sprites' looks with colour and fill, texts, buttons' pressed and non-interactable looks,
+// sliders, toggles, canvas-group alpha) and the stand-in ads on top. It reads the world only;
+// nothing of the game changes.
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -40,8 +44,12 @@ class SceneRenderer {
   // Builds shaders, meshes and the font atlas in the current OpenGL context; false (logged) when
   // the shaders do not build.
   bool Init();
-  // Draws the frame into the bound framebuffer: the engine's screen in `viewport`, bars around it.
-  void Draw(World& world, const Viewport& viewport, int drawableWidth, int drawableHeight);
+  // Draws the frame into the bound framebuffer: the engine's screen in `viewport`, the banner (if
+  // one shows) in `band`, bars around them.
+  void Draw(World& world, const Viewport& viewport, int drawableWidth, int drawableHeight,
+            const Viewport& band = {});
+  // The strip the ad SDK's shown banner takes, in the engine's screen pixels (none when hidden).
+  static BannerBand BannerBandOf(World& world);
   const DrawStats& Stats() const { return stats_; }
 
   // The colour an object is drawn in: a colour its material names, else the colour of its kind
@@ -58,6 +66,14 @@ class SceneRenderer {
   };
   void DrawWorld(World& world, const Viewport& viewport);
   void DrawCanvas(World& world, const Viewport& viewport);
+  // The stand-in ad SDK's full-screen ad, over everything, as a test ad shows it.
+  void DrawAds(World& world);
+  // The banner in its own strip beside the screen.
+  void DrawBanner(World& world, const Viewport& band);
+  // Sends the canvas quads gathered so far, in a space of `size` screen pixels.
+  void FlushCanvas(Vec2 size);
+  // A text centred in a rectangle, shrunk to fit its width; glyphs drawn.
+  int Label(std::string_view text, Vec2 min, Vec2 max, const Color& color, float largest = 72.0f);
   const Color& CachedColor(const SceneObject& object);
 
   std::unique_ptr<Gl> gl_;
@@ -66,6 +82,9 @@ class SceneRenderer {
   int colorsScene_ = -2;
   std::unordered_map<std::uint64_t, Trail> trails_;
   std::uint64_t frame_ = 0;
+  // Where the cross-hair was last drawn (screen pixels); the screen's middle without one.
+  Vec2 aim_{-1, -1};
+  std::unordered_set<std::string> unknownSprites_;  // warned about once each
 };
 
 }  // namespace engine::window

@@ -238,12 +238,24 @@ int Window::DrawableHeight() const {
 Viewport Window::ScreenViewport() const {
   const Vec2 screen = Camera::ScreenSize();
   const float dw = float(DrawableWidth()), dh = float(DrawableHeight());
-  const float scale = std::min(dw / screen.x, dh / screen.y);
+  // The screen and the banner's strip together are fitted into the window.
+  const float band = std::max(band_.height, 0.0f);
+  const float scale = std::min(dw / screen.x, dh / (screen.y + band));
+  const int bandPixels = int(band * scale + 0.5f);
   Viewport v;
   v.width = std::max(1, int(screen.x * scale + 0.5f));
   v.height = std::max(1, int(screen.y * scale + 0.5f));
   v.x = (int(dw) - v.width) / 2;
-  v.y = (int(dh) - v.height) / 2;
+  v.y = (int(dh) - v.height - bandPixels) / 2 + (band_.top ? 0 : bandPixels);
+  return v;
+}
+
+Viewport Window::BandViewport() const {
+  const Viewport screen = ScreenViewport();
+  Viewport v = screen;
+  v.height =
+      std::max(1, int(std::max(band_.height, 0.0f) * float(screen.height) / Camera::ScreenSize().y + 0.5f));
+  v.y = band_.top ? screen.y + screen.height : screen.y - v.height;
   return v;
 }
 

@@ -25,6 +25,14 @@ struct Viewport {
   int x = 0, y = 0, width = 1, height = 1;
 };
 
+// The strip a banner ad takes at the screen's foot or head, in the engine's screen pixels: the
+// window gives it its own place beside the game's screen, as a phone's layout gives a banner its
+// own space, so that it covers none of the game.
+struct BannerBand {
+  float height = 0;  // 0: no banner showing
+  bool top = false;
+};
+
 // The window's mouse and keys as the back-end last saw them, shared with its input source.
 struct PointerState;
 
@@ -49,6 +57,10 @@ class Window {
   int DrawableWidth() const;
   int DrawableHeight() const;
   Viewport ScreenViewport() const;
+  // The banner's strip beside the screen (set each frame from the ad SDK) and where it lands.
+  void SetBannerBand(const BannerBand& band) { band_ = band; }
+  const BannerBand& Band() const { return band_; }
+  Viewport BandViewport() const;
   // A point in window coordinates (origin top-left, as the mouse reports it) in the engine's screen
   // pixels (origin bottom-left), clamped to the screen.
   Vec2 ToScreen(Vec2 windowPoint) const;
@@ -69,6 +81,7 @@ class Window {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::shared_ptr<PointerState> pointer_;
+  BannerBand band_;
   bool closeRequested_ = false;
 };
 

@@ -46,7 +46,10 @@ bool WindowRunner::Frame() {
 }
 
 void WindowRunner::Draw() {
-  renderer_.Draw(world_, window_->ScreenViewport(), window_->DrawableWidth(), window_->DrawableHeight());
+  // The banner's strip follows the ad SDK: the screen makes room for it while it shows.
+  window_->SetBannerBand(SceneRenderer::BannerBandOf(world_));
+  renderer_.Draw(world_, window_->ScreenViewport(), window_->DrawableWidth(), window_->DrawableHeight(),
+                 window_->BandViewport());
 }
 
 std::uint64_t WindowRunner::Run(double seconds) {

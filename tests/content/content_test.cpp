@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -1026,6 +1027,39 @@ TEST(ContentCheck, NamesEveryBrokenFileOfAFolder) {
   EXPECT_TRUE(has("there is no scene with build index 1 (the play scene)"));
   EXPECT_EQ(capture.Count(LogLevel::Error), static_cast<int>(errors.size()));
   std::filesystem::remove_all(dir);
+}
+
+// An image whose sprite has no drawing would show as a bare rectangle: refused wherever it is
+// named, in an object's own components or in an instance's overrides; drawn sprites pass.
+TEST(ContentCheck, RefusesASpriteNameWithNoDrawing) {
+  LogCapture capture;
+  auto dir = std::filesystem::temp_directory_path() / ("outpost-sprites-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "scenes");
+  std::filesystem::create_directories(dir / "templates");
+  auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
+  write("scenes/map.json", R"({"scene": "Map", "buildIndex": 0, "objects": [
+    {"name": "Scope", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"sprite": "scope"}}]},
+    {"name": "Plain", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"sprite": ""}}]},
+    {"instance": "templates/row.json", "overrides": {"Icon": {"components": [
+      {"type": "Image", "fields": {"sprite": "gun_9"}}]}}}]})");
+  write("scenes/play.json", R"({"scene": "Play", "buildIndex": 1, "objects": []})");
+  write("templates/row.json", R"({"template": {"children": [{"name": "Icon", "components": [
+    {"type": "RectTransform"}, {"type": "Image", "fields": {"sprite": "armory_row"}}]},
+    {"name": "Badge", "components": [{"type": "Image", "fields": {"sprite": "Badge"}}]}]}})");
+  std::vector<std::string> texts;
+  for (const auto& e : CheckContent(dir.string())) texts.push_back(e.ToString());
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(texts.size(), 2u) << testing::PrintToString(texts);
+  std::sort(texts.begin(), texts.end());
+  EXPECT_TRUE(
+      texts[0].starts_with("scenes/map.json: /objects/2/overrides/Icon/components/0 field Image.sprite: "
+                           "the sprite \"gun_9\" has no drawing"))
+      << texts[0];
+  EXPECT_TRUE(
+      texts[1].starts_with("templates/row.json: /template/children/1/components/0 field Image.sprite: "
+                           "the sprite \"Badge\" has no drawing"))
+      << texts[1];
 }
 
 }  // namespace

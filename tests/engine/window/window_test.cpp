@@ -2,6 +2,7 @@
 // what a person would see: colours where the layout and the camera put things, not exact pixels.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/sprites.h"
 #include "engine/window/window_runner.h"
 #include "scratch_data_folder.h"
 #include "window_shots.h"
@@ -249,11 +251,109 @@ TEST_F(WorldDrawTest, PlayingEffectsShowAsSpritesAndMovingTrailsAsLines) {
     rocket->transform().SetPosition({-3.0f + 0.5f * i, 3, 10});
     runner.Frame();
   }
-  EXPECT_EQ(runner.renderer().Stats().billboards, 10);
+  EXPECT_EQ(runner.renderer().Stats().billboards, particles->count);
   EXPECT_EQ(runner.renderer().Stats().trails, 1);
   particles->Stop();
   runner.Frame();
   EXPECT_EQ(runner.renderer().Stats().billboards, 0);
+}
+
+// A puff is soft light, round, as big as its data says: brighter than the sky at its heart,
+// nothing at its square's corners or beyond its size.
+TEST_F(WorldDrawTest, AnEffectIsASoftRoundGlowOfItsOwnSize) {
+  const Color sky{0.55f, 0.72f, 0.88f, 1};
+  SceneObject* flash = Thing("MachineGunEffect", {0, 6, 6});
+  auto* p = flash->AddComponent<ParticleSystem>();
+  p->loop = true;
+  p->duration = 100;  // stays near its start: one blob at the object
+  p->count = 1;
+  p->spread = 0;
+  p->startSize = 1.0f;
+  runner.Frame();
+  const Pixels shot = runner.Capture();
+  const Vec2 centre(camera->WorldToScreenPoint({0, 6, 6}));
+  // A metre across at the camera's distance, in screen pixels.
+  const float metre = Vec2(camera->WorldToScreenPoint({1, 6, 6})).x - centre.x;
+  const Color heart = At(shot, centre);
+  EXPECT_GT(heart.r + heart.g + heart.b, sky.r + sky.g + sky.b + 0.3f)
+      << "no added light: " << Describe(heart);
+  // How far it reaches along the screen's x: within the size its data gives (0.7 to 1.3 m across).
+  float reach = 0;
+  while (reach < 2 * metre && !NearColor(At(shot, centre + Vec2(reach, 0)), sky, 0.02f)) reach += 1;
+  EXPECT_GT(reach, 0.3f * metre);
+  EXPECT_LT(reach, 0.7f * metre) << "bigger than its data says";
+  // Round: a point as far out diagonally as the square's corner region shows the sky.
+  EXPECT_TRUE(NearColor(At(shot, centre + Vec2(0.8f * reach)), sky, 0.03f))
+      << "a square, not round: " << Describe(At(shot, centre + Vec2(0.8f * reach)));
+  // Soft: brightest in the middle, fading outward, and the sky still shows through its edge.
+  const Color in = At(shot, centre + Vec2(0.2f * reach, 0)), out = At(shot, centre + Vec2(0.75f * reach, 0));
+  EXPECT_GT(in.r + in.g + in.b, out.r + out.g + out.b + 0.1f)
+      << "a hard disc: " << Describe(in) << Describe(out);
+  EXPECT_GT(out.b, 0.5f) << Describe(out);
+}
+
+// A muzzle flash right in front of the camera, over the aim: the cross-hair's middle stays as it
+// is without the flash; the flash still shows round it.
+TEST_F(WorldDrawTest, AFlashNearTheCameraNeverCoversTheAimPoint) {
+  Image* aim = Widget("CrossHair", {960, 540}, {80, 80})->AddComponent<Image>();
+  aim->sprite = "crossHair_Edge";
+  runner.Frame();
+  const Pixels before = runner.Capture();
+  SceneObject* muzzle = Thing("Muzzle", {0, 2, -3.2f});  // 0.8 m ahead of the camera
+  auto* p = muzzle->AddComponent<ParticleSystem>();
+  p->loop = true;
+  p->duration = 100;
+  p->count = 4;
+  p->startSize = 0.6f;
+  p->spread = 0.05f;
+  runner.Frame();
+  runner.Frame();
+  const Pixels shot = runner.Capture();
+  for (Vec2 near : {Vec2(960, 540), Vec2(975, 540), Vec2(960, 525)})
+    EXPECT_TRUE(NearColor(At(shot, near), At(before, near), 0.02f))
+        << "the flash covers the aim at " << near.x << "," << near.y << ": " << Describe(At(shot, near));
+  int lit = 0;
+  for (float x = 760; x <= 1160; x += 10)
+    if (At(shot, {x, 540}).r > At(before, {x, 540}).r + 0.1f) ++lit;
+  EXPECT_GT(lit, 4) << "no flash drawn round the aim";
+}
+
+// Every sprite the game can name has a drawing of its own: in white on a dark screen, each shows
+// both white and something else inside its rectangle (a shade is a shade: it only darkens).
+TEST_F(CanvasTest, EveryNamedSpriteIsDrawnAsItsOwnPicture) {
+  Panel("Backdrop", {960, 540}, {1920, 1080}, {0.1f, 0.1f, 0.12f, 1});
+  const std::vector<std::string_view> names = SpriteNames();
+  std::vector<ScreenRect> cells;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const Vec2 centre(120 + 240 * float(i % 8), 1000 - 160 * float(i / 8));
+    Image* image = Panel("Sprite", centre, {200, 130}, {1, 1, 1, 1});
+    image->sprite = std::string(names[i]);
+    cells.push_back({centre - Vec2(100, 65), centre + Vec2(100, 65)});
+  }
+  runner.Frame();
+  const Pixels shot = runner.Capture();
+  if (const char* dir = std::getenv("OUTPOST_SHOTS")) shot.WritePng(std::string(dir) + "/sprites.png");
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SpriteInfo info;
+    ASSERT_TRUE(FindSprite(names[i], info));
+    int white = 0, drawn = 0, total = 0;
+    for (float x = cells[i].min.x + 1; x < cells[i].max.x - 1; x += 2)
+      for (float y = cells[i].min.y + 1; y < cells[i].max.y - 1; y += 2, ++total) {
+        const Color c = At(shot, {x, y});
+        if (c.r > 0.93f && c.g > 0.93f && c.b > 0.93f) ++white;
+        if (!NearColor(c, {0.1f, 0.1f, 0.12f, 1}, 0.03f)) ++drawn;
+      }
+    if (info.look == SpriteLook::Dim) continue;  // a shade is its colour over what is under it
+    EXPECT_GT(drawn, total / 20) << names[i] << " draws nothing";
+    EXPECT_LT(white, total * 97 / 100) << names[i] << " is a flat white rectangle";
+  }
+  // A name with no drawing is a panel, and said so once.
+  Panel("Unknown", {960, 100}, {200, 100}, {1, 1, 1, 1})->sprite = "no_such_sprite";
+  runner.Frame();
+  runner.Frame();
+  int warned = 0;
+  for (const auto& line : log.Lines()) warned += line.text.find("no_such_sprite") != std::string::npos;
+  EXPECT_EQ(warned, 1);
 }
 
 // The window's mouse as the game reads it: the left button is finger 0 in the engine's screen
