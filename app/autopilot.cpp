@@ -112,7 +112,7 @@ void AutopilotInput::ResetMission() {
     noticed_ = aimed_ = 0;
     liftAt_ = -1;
     pressAt_ = 0;
-    stillSince_ = -1;
+    stillSince_ = searchSince_ = -1;
     fingerAt_ = engine::Camera::ScreenSize() * 0.5f;  // the hand rests over the middle of the screen
   }
 }
@@ -474,7 +474,7 @@ void AutopilotInput::FightAsNovice(engine::InputFrame& frame) {
     step = error * std::min(F::kTrackGain * dt, 0.5f);
   } else if (!nearest) {
     // Nothing on the screen: turn the view across the field, back when it will turn no further,
-    // and towards a little below the horizon, where the enemies walk.
+    // at the height where the enemies walk, then, leg by leg, at the height where they fly.
     const engine::Vec3 forward = camera->transform().Rotation() * engine::math::kForward;
     if (stillSince_ < 0 || engine::math::Angle(forward, lastForward_) > 0.05f) stillSince_ = now;
     if (now - stillSince_ > 0.3) {
@@ -482,12 +482,14 @@ void AutopilotInput::FightAsNovice(engine::InputFrame& frame) {
       stillSince_ = now;
     }
     lastForward_ = forward;
+    if (searchSince_ < 0) searchSince_ = now;
+    const bool high = static_cast<long>((now - searchSince_) / F::kSearchLegSeconds) % 2 == 1;
     const float up = std::asin(engine::math::Clamp(forward.y, -1, 1));
-    const float below = -8 * engine::math::kDegToRad;
+    const float goal = (high ? F::kSearchHigh : F::kSearchLow) * engine::math::kDegToRad;
     const float focal = 0.5f * screen.y / std::tan(0.5f * camera->fieldOfView * engine::math::kDegToRad);
-    step = engine::Vec2(scanWay_ * F::kScanSpeed, focal * std::tan(below - up) * F::kTrackGain) * dt;
+    step = engine::Vec2(scanWay_ * F::kScanSpeed, focal * std::tan(goal - up) * F::kTrackGain) * dt;
   }
-  if (aimed || nearest) stillSince_ = -1;
+  if (aimed || nearest) stillSince_ = searchSince_ = -1;
   const float most = F::kHandSpeed * dt;
   const float length = LengthOf(step);
   if (length > most) step *= most / length;

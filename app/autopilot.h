@@ -39,6 +39,10 @@ struct NoviceFigures {
   static constexpr double kSpecialDelayMax = 2.5;
   static constexpr double kRepressSeconds = 0.2;  // from a lift to the finger down again
   static constexpr float kScanSpeed = 375;        // pixels per second while looking for enemies
+  // While looking, the view's height above the horizon in degrees: low, then high, changing every leg.
+  static constexpr float kSearchLow = -8;
+  static constexpr float kSearchHigh = 15;
+  static constexpr double kSearchLegSeconds = 3;
 };
 
 struct AutopilotSettings {
@@ -130,6 +134,7 @@ class AutopilotInput final : public engine::InputSource {
   float scanWay_ = 1;
   engine::Vec3 lastForward_{0};
   double stillSince_ = -1;
+  double searchSince_ = -1;  // since when no enemy has been on the screen
 
   bool watched_ = false;  // the player's hit points have been read in this mission
   float lowestHp_ = 0;

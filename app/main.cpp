@@ -24,7 +24,9 @@
 
 namespace {
 
-// What the run did with the services, for the player reading the terminal.
+// What the run did with the services, for the player reading the terminal. Texts from outside (the
+// remote values, the stored settings, the paths) are escaped as the log escapes them, so none can
+// start a line of its own or steer the terminal; the values themselves stay as they are.
 void PrintServicesSummary(engine::World& world) {
   std::printf("Session count: %d\n", ServicesBootstrap::SessionCount());
   if (AdMediationManager* ads = world.FindFirstActive<AdMediationManager>()) {
@@ -46,14 +48,15 @@ void PrintServicesSummary(engine::World& world) {
       "\"%s\" (%s)\n",
       RemoteConfigController::interstitialAd_Interval,
       RemoteConfigController::showRewardedAdsOnPointerDown ? "true" : "false",
-      RemoteConfigController::showRateLevelData.c_str(), levels.c_str());
+      engine::EscapeForLog(RemoteConfigController::showRateLevelData).c_str(), levels.c_str());
   const auto& events = world.GetSystem<engine::sdk::AnalyticsClient>().Events();
   std::string names;
-  for (const auto& e : events) names += (names.empty() ? "" : ", ") + e.name;
+  for (const auto& e : events) names += (names.empty() ? "" : ", ") + engine::EscapeForLog(e.name);
   // The event file is named only when it is there to be read.
   const std::string file = engine::DataFolder::File(engine::sdk::AnalyticsClient::kEventFileName);
   std::error_code missing;
-  const std::string where = std::filesystem::exists(file, missing) ? " (in " + file + ")" : "";
+  const std::string where =
+      std::filesystem::exists(file, missing) ? " (in " + engine::EscapeForLog(file) + ")" : "";
   std::printf("Analytics events sent: %zu%s%s%s\n", events.size(), names.empty() ? "" : ": ", names.c_str(),
               where.c_str());
 }
@@ -72,10 +75,10 @@ int CheckContent(const std::string& folder) {
   int files = 0;
   auto errors = CheckGameContent(dir, &files);  // each error is logged as it is found
   if (!errors.empty()) {
-    std::fprintf(stderr, "%zu content error(s) in %s.\n", errors.size(), dir.c_str());
+    std::fprintf(stderr, "%zu content error(s) in %s.\n", errors.size(), engine::EscapeForLog(dir).c_str());
     return 1;
   }
-  std::printf("Content sound: %d file(s) in %s.\n", files, dir.c_str());
+  std::printf("Content sound: %d file(s) in %s.\n", files, engine::EscapeForLog(dir).c_str());
   return 0;
 }
 

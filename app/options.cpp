@@ -1,22 +1,63 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
 
-// CLI11's range check lets NaN through (every comparison with it is false).
-const CLI::Validator kFinite(
+// Numbers on the command line are plain decimals: no sign, no base prefix, no exponent, no words
+// like "nan" or "inf". Leading zeros are dropped before the option's own conversion, which would
+// read "010" as octal.
+bool Digits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+void DropLeadingZeros(std::string& text) {
+  const std::size_t first = text.find_first_not_of('0');
+  if (first == std::string::npos)
+    text = "0";
+  else if (first > 0 && text[first] != '.')
+    text.erase(0, first);
+  else if (first > 1)
+    text.erase(0, first - 1);
+}
+
+// Digits, with a fraction after a point if any: "2", "2.5", "0.25".
+const CLI::Validator kDecimal(
     [](std::string& text) -> std::string {
-      char* end = nullptr;
-      const double value = std::strtod(text.c_str(), &end);
-      if (text.empty() || *end != '\0' || !std::isfinite(value)) return "not a finite number: " + text;
+      const std::size_t point = text.find('.');
+      const bool plain = point == std::string::npos ? Digits(text)
+                                                    : Digits(std::string_view(text).substr(0, point)) &&
+                                                          Digits(std::string_view(text).substr(point + 1));
+      if (!plain) return "not a plain decimal number: " + text;
+      DropLeadingZeros(text);
       return {};
     },
-    "FINITE");
+    "DECIMAL");
+
+// Digits only.
+const CLI::Validator kWhole(
+    [](std::string& text) -> std::string {
+      if (!Digits(text)) return "not a plain whole number: " + text;
+      DropLeadingZeros(text);
+      return {};
+    },
+    "WHOLE");
+
+// Digits only, at most the largest 64-bit unsigned number.
+const CLI::Validator kSeed(
+    [](std::string& text) -> std::string {
+      if (!Digits(text)) return "not a plain whole number: " + text;
+      DropLeadingZeros(text);
+      static const std::string kLargest = "18446744073709551615";
+      if (text.size() > kLargest.size() || (text.size() == kLargest.size() && text > kLargest))
+        return "larger than " + kLargest + ": " + text;
+      return {};
+    },
+    "0 TO 18446744073709551615");
 
 const CLI::Validator kNonEmpty(
     [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : std::string{}; },
@@ -36,8 +77,11 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
                      "temporary one unless this is given)")
           ->check(kNonEmpty)
           ->capture_default_str();
-  app.add_option("--seed", options.seed, "Seed of the game's random source")->capture_default_str();
+  app.add_option("--seed", options.seed, "Seed of the game's random source")
+      ->transform(kSeed)
+      ->capture_default_str();
   app.add_option("--frame-rate", options.frameRate, "Frames per simulated second")
+      ->transform(kWhole)
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
   auto* seconds =
@@ -45,7 +89,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
              "--seconds", options.seconds,
              "Simulated seconds to run (with --window: seconds of play, else until closed; the headless "
              "autopilot plays its missions to the end)")
-          ->check(kFinite & CLI::Range(0.0, 86400.0))
+          ->transform(kDecimal)
+          ->check(CLI::Range(0.0, 86400.0))
           ->capture_default_str();
   app.add_option("--log-level", options.logLevel, "Lowest log level printed: info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "error", "off"}))
@@ -83,6 +128,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
           ->check(CLI::IsMember({"expert", "novice"}))
           ->capture_default_str();
   auto* missions = app.add_option("--missions", options.missions, "With --autopilot: missions to play")
+                       ->transform(kWhole)
                        ->check(CLI::Range(1, 1000))
                        ->capture_default_str();
   auto* armory =

@@ -1,4 +1,4 @@
-# The program's window mode and the autopilot's data folder, through the program.
+# The program through its command line: the window mode, the autopilot's data folder, what the summary prints.
 # Leak checking is off where a window opens: the software OpenGL driver unloads itself before the
 # check runs.
 add_test(NAME window_autopilot_lose_two_missions
@@ -16,3 +16,9 @@ add_test(NAME autopilot_plays_on_a_fresh_folder
          COMMAND ${CMAKE_COMMAND} -DOUTPOST=$<TARGET_FILE:outpost> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/autopilot_fresh
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/autopilot_fresh_folder_check.cmake)
 set_tests_properties(autopilot_plays_on_a_fresh_folder PROPERTIES TIMEOUT 300)
+# A remote value that holds a line break and a forged log line is printed escaped in the summary,
+# and kept as it came in the stored settings.
+add_test(NAME summary_escapes_a_forged_remote_value
+         COMMAND ${CMAKE_COMMAND} -DOUTPOST=$<TARGET_FILE:outpost> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/forged_remote_value
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/forged_remote_value_check.cmake)
+set_tests_properties(summary_escapes_a_forged_remote_value PROPERTIES TIMEOUT 120)
