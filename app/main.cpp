@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/autopilot.h"
+#include "app/game_folder.h"
 #include "app/level_checks.h"
 #include "app/options.h"
 #include "app/position_trace.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
   engine::ParseLogLevel(options.logLevel, level);
   engine::Log::SetConsoleLevel(level);
   if (options.checkContent) return CheckContent(options.contentDir);
-  engine::DataFolder::SetPath(options.dataDir);
+  if (const int code = OpenGameFolder(options.dataDir)) return code;
 
   // Headless unless a window is asked for: nothing of the window back-end runs otherwise.
   std::unique_ptr<engine::HeadlessRunner> headless;
