@@ -12,21 +12,32 @@
 
 namespace {
 
-// Writes the record asked for during a frame once, at the frame's end, on the main thread; a scene
-// change writes what the load's wakes asked for.
+// Writes the record asked for during a frame once, at the frame's end, on the main thread. When the
+// frame ends in a scene change, the write waits for the new scene's wakes (which save too: a return
+// to the map counts a session) and takes them along, once the scene is loaded.
 class SaveWriter : public engine::System {
  public:
-  explicit SaveWriter(engine::World&) {}
+  explicit SaveWriter(engine::World& world) : world_(world) {}
   void Ask(SaveAndLoad& save) { waiting_ = &save; }
-  void EndOfFrame() override { Write(); }
-  void SceneLoaded(int) override { Write(); }
+  // Saves asked for now still belong to the frame that just ended.
+  bool Gathering() const { return world_.InFrame() || loadFollows_; }
+  void EndOfFrame() override {
+    loadFollows_ = world_.SceneLoadPending();
+    if (!loadFollows_) Write();
+  }
+  void SceneLoaded(int) override {
+    loadFollows_ = false;
+    Write();
+  }
 
  private:
   void Write() {
     if (SaveAndLoad* save = waiting_.Get()) save->WriteIfAsked();
     waiting_.Reset();
   }
+  engine::World& world_;
   engine::Ref<SaveAndLoad> waiting_;
+  bool loadFollows_ = false;
 };
 
 }  // namespace
@@ -122,9 +133,12 @@ void SaveAndLoad::Save() {
   saveAsked_ = true;
   // Each write waits for the disk twice; a frame asks for several (a purchase, a mission's end),
   // so they are gathered into one write at the frame's end.
-  if (engine::World& w = world(); w.InFrame() && !w.HasQuit()) {
-    w.GetSystem<SaveWriter>().Ask(*this);
-    return;
+  if (engine::World& w = world(); !w.HasQuit()) {
+    SaveWriter& writer = w.GetSystem<SaveWriter>();
+    if (writer.Gathering()) {
+      writer.Ask(*this);
+      return;
+    }
   }
   WriteIfAsked();
 }

@@ -22,8 +22,8 @@ class SaveAndLoad : public Singleton<SaveAndLoad> {
   std::vector<engine::Ref<Troop>> troopList;
 
   // Marks the record to be written at the end of the caller's frame: every save asked for in one
-  // frame is one write. Asked for outside a frame (a scene load between frames, a test), it is
-  // written at once.
+  // frame is one write (with the saves of a scene change that ends the frame). Asked for outside a
+  // frame (the first scene's load, a test), it is written at once.
   void Save();
   void Load();
   // Writes the record now if a save is waiting (the frame's end, a scene change, quit).

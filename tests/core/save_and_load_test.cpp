@@ -639,3 +639,41 @@ TEST_F(SaveAndLoadTest, AnUnparsableRecordReachedThroughALinkIsNotQuoted) {
   EXPECT_NE(line.find("through a link"), std::string::npos) << line;
   EXPECT_EQ(engine::ReadWholeFile(elsewhere), "secret-words here") << "the link's target is left alone";
 }
+
+// Saves in its wake, as the map's start-up counts a session on every return.
+class SavesInWake : public engine::Component {
+ public:
+  std::string seen;
+  void OnWake() override {
+    SaveAndLoad* save = SaveAndLoad::instance();
+    seen = engine::ReadWholeFile(SaveAndLoad::SavePath()).value_or("<missing>");
+    save->gunSaveClass.sessionCount += 1;
+    save->Save();
+  }
+};
+class SavesAndChangesScene : public engine::Component {
+ public:
+  void OnUpdate() override {
+    SaveAndLoad::instance()->gunSaveClass.currentMoney = 9;
+    SaveAndLoad::instance()->Save();
+    world().LoadScene(1);
+  }
+};
+
+TEST_F(SaveAndLoadTest, AFrameEndingInASceneChangeIsWrittenOnceWithTheNewScenesSaves) {
+  SaveAndLoad* save = StartRun();
+  save->Save();
+  const std::string before = ReadSave();
+  SavesInWake* waker = nullptr;
+  world().RegisterScene(1, "Next", [&](World& w) {
+    waker = w.CreateObject("Waker")->AddComponent<SavesInWake>();
+    return true;
+  });
+  world().CreateObject("Leaver")->AddComponent<SavesAndChangesScene>();
+  Step();
+  ASSERT_NE(waker, nullptr);
+  EXPECT_EQ(waker->seen, before) << "the frame's save waits for the scene change";
+  EXPECT_FALSE(save->SaveWaiting()) << "written once the scene is loaded";
+  EXPECT_NE(ReadSave().find(R"({"sessionCount":1,)"), std::string::npos) << ReadSave();
+  EXPECT_NE(ReadSave().find(R"("currentMoney":9.0,)"), std::string::npos) << ReadSave();
+}
