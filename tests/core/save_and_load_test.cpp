@@ -630,14 +630,15 @@ TEST_F(SaveAndLoadTest, ARecordThisUserMayNotReadIsLeftAndNothingIsSaved) {
 TEST_F(SaveAndLoadTest, AnUnparsableRecordReachedThroughALinkIsNotQuoted) {
   ExpectErrors();
   const std::string elsewhere = dataFolder.Root() + "/elsewhere";
-  ASSERT_TRUE(engine::WriteNewFile(elsewhere, "secret-words here"));
+  // An unclosed text: the parser's message would quote all of it.
+  ASSERT_TRUE(engine::WriteNewFile(elsewhere, "\"secret-words here"));
   std::filesystem::create_symlink(elsewhere, SaveAndLoad::SavePath());
   StartRun();
   ASSERT_EQ(log.Count(LogLevel::Error), 1);
   const std::string line = log.Texts(LogLevel::Error)[0];
   EXPECT_EQ(line.find("secret"), std::string::npos) << line;
   EXPECT_NE(line.find("through a link"), std::string::npos) << line;
-  EXPECT_EQ(engine::ReadWholeFile(elsewhere), "secret-words here") << "the link's target is left alone";
+  EXPECT_EQ(engine::ReadWholeFile(elsewhere), "\"secret-words here") << "the link's target is left alone";
 }
 
 // Saves in its wake, as the map's start-up counts a session on every return.
