@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/autopilot.h"
+#include "app/game_folder.h"
 #include "app/level_checks.h"
 #include "app/options.h"
 #include "app/position_trace.h"
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("The autopilot plays on a fresh data folder: " + options.dataDir);
   }
-  engine::DataFolder::SetPath(options.dataDir);
+  if (const int code = OpenGameFolder(options.dataDir)) return code;
 
   // Headless unless a window is asked for: nothing of the window back-end runs otherwise.
   std::unique_ptr<engine::HeadlessRunner> headless;

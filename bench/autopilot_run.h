@@ -31,9 +31,8 @@ inline void ResetProgramRunState() {
 // The data folder `folder` without a record, so the next load starts a fresh one, and the run's
 // state cleared.
 inline void StartFreshRecord(const std::filesystem::path& folder) {
-  // The save file's name is appended to the folder's path without a separator.
-  std::filesystem::remove(folder.string() + "saveAndLoad.Json");
   engine::DataFolder::SetPath(folder.string());
+  std::filesystem::remove(SaveAndLoad::SavePath());
   ResetProgramRunState();
 }
 

@@ -56,10 +56,12 @@ class Reader {
   Reader(const engine::OrderedJson& j, std::string prefix, std::vector<std::string>& problems)
       : j_(j), prefix_(std::move(prefix)), problems_(problems) {}
 
-  void Int(const char* key, int& out, std::int64_t min = INT_MIN, std::int64_t max = INT_MAX) {
+  void Int(const char* key, int& out, std::int64_t min, std::int64_t max) {
     const auto* v = Find(key);
     if (!v) return;
-    if (auto i = engine::ReadInt(*v, INT_MIN, INT_MAX)) {
+    if (engine::IsNumberOutOfRange(*v)) {
+      TooLarge(key);
+    } else if (auto i = engine::ReadInt(*v, INT_MIN, INT_MAX)) {
       if (*i >= min && *i <= max) {
         out = static_cast<int>(*i);
       } else {
@@ -82,6 +84,10 @@ class Reader {
   void Float(const char* key, float& out) {
     const auto* v = Find(key);
     if (!v) return;
+    if (engine::IsNumberOutOfRange(*v)) {
+      TooLarge(key);
+      return;
+    }
     auto d = engine::ReadNumber(*v);
     // Every float the game writes reads back, the largest included: its shortest text form lies a
     // little above it, within the half step that still rounds down to it.
@@ -93,8 +99,8 @@ class Reader {
       Problem(key, "a number");
     }
   }
-  // Entries with an id outside 0..count-1, or a second entry of one id, are dropped; a level below
-  // 1 becomes 1, negative cards 0.
+  // Entries with an id outside 0..count-1, or a second entry of one id, are dropped; a level
+  // outside 1..kMaxItemLevel becomes 1, cards outside 0..kMaxCount 0.
   template <class Entry>
   void Entries(const char* key, std::vector<Entry>& out, int count) {
     const auto* v = Find(key);
@@ -111,10 +117,11 @@ class Reader {
         continue;
       }
       Entry e;
+      e.level = 1;
       Reader r(item, where + ".", problems_);
-      r.Int("level", e.level);
-      r.Int("id", e.id);
-      r.Int("cardObtained", e.cardObtained);
+      r.Int("level", e.level, 1, GunSaveClass::kMaxItemLevel);
+      r.Int("id", e.id, INT_MIN, INT_MAX);
+      r.Int("cardObtained", e.cardObtained, 0, GunSaveClass::kMaxCount);
       r.Bool("unlocked", e.unlocked);
       r.Unknown({"level", "id", "cardObtained", "unlocked"});
       if (e.id < 0 || e.id >= count) {
@@ -125,15 +132,6 @@ class Reader {
       if (std::any_of(out.begin(), out.end(), [&](const Entry& o) { return o.id == e.id; })) {
         problems_.push_back(where + " repeats id " + std::to_string(e.id) + "; entry dropped");
         continue;
-      }
-      if (e.level < 1) {
-        problems_.push_back(where + ".level " + std::to_string(e.level) + " is below 1; 1 used");
-        e.level = 1;
-      }
-      if (e.cardObtained < 0) {
-        problems_.push_back(where + ".cardObtained " + std::to_string(e.cardObtained) +
-                            " is negative; 0 used");
-        e.cardObtained = 0;
       }
       out.push_back(e);
     }
@@ -153,6 +151,9 @@ class Reader {
       return nullptr;
     }
     return &*it;
+  }
+  void TooLarge(const char* key) {
+    problems_.push_back(prefix_ + key + " is a number too large to read; default used");
   }
   void Problem(const char* key, const char* expected) {
     problems_.push_back(prefix_ + key + " is not " + expected + "; default used");
@@ -227,32 +228,40 @@ std::string GunSaveClass::ToJsonText() const {
 std::optional<GunSaveClass> GunSaveClass::FromJsonText(std::string_view text, std::string& error,
                                                        std::vector<std::string>& problems) {
   // The record is three levels deep; anything much deeper is damage, refused before it is built.
-  auto parsed = engine::ParseOrderedJson(text, &error, kMaxFileDepth);
+  // A repeated key keeps its first value and a number too large for a double costs only its own
+  // field; both are changes the log names.
+  engine::JsonReport report;
+  auto parsed = engine::ParseOrderedJson(text, &error, kMaxFileDepth, &report);
   if (!parsed) return std::nullopt;
   if (!parsed->is_object()) {
     error = "the record is not a JSON object";
     return std::nullopt;
   }
+  for (const std::string& key : report.repeatedKeys)
+    problems.push_back("key '" + key + "' appears more than once; its first value is kept");
   const engine::OrderedJson& j = *parsed;
   GunSaveClass r;
   Reader in(j, "", problems);
-  in.Int("sessionCount", r.sessionCount, 0);
+  // Each whole number has a fixed range of its own, wide enough for any real progress and narrow
+  // enough that the game's arithmetic on it cannot overflow; none is taken from the content, so a
+  // content change never resets progress.
+  in.Int("sessionCount", r.sessionCount, 0, kMaxCount);
   in.Bool("removeAds", r.removeAds);
   in.Bool("isInitialized", r.isInitialized);
   in.Entries("guns", r.guns, r.totalGun);
   in.Entries("specialWeapons", r.specialWeapons, r.totalSpecialWeapon);
   in.Entries("troops", r.troops, r.totalTroop);
-  in.Int("playerLevel", r.playerLevel);
+  in.Int("playerLevel", r.playerLevel, 1, kMaxCount);
   in.Int("currentMaxLevel", r.currentMaxLevel, 1, kMaxLevelCount);
-  // Read after the level count it must lie within.
+  // Read after the level count they must lie within.
   in.Int("currentLevelIndex", r.currentLevelIndex, 0, r.currentMaxLevel - 1);
-  in.Int("levelUnlocked", r.levelUnlocked);
+  in.Int("levelUnlocked", r.levelUnlocked, 1, r.currentMaxLevel + 1);
   in.Bool("isLevelUp", r.isLevelUp);
   in.Float("currentMoney", r.currentMoney);
   in.Int("currentGunEquipped", r.currentGunEquipped, 0, r.totalGun - 1);
   in.Int("currentSpecialWeaponEquipped", r.currentSpecialWeaponEquipped, 0, r.totalSpecialWeapon - 1);
   in.Int("currentTroopEquipped", r.currentTroopEquipped, 0, r.totalTroop - 1);
-  in.Int("GoldenAds_counter", r.GoldenAds_counter);
+  in.Int("GoldenAds_counter", r.GoldenAds_counter, 0, kMaxCount);
   in.Bool("music_On", r.music_On);
   in.Bool("sfx_On", r.sfx_On);
   in.Bool("haptics_On", r.haptics_On);

@@ -63,6 +63,12 @@ class GunSaveClass {
 
   // The largest level count a file may give; beyond it the file is damaged.
   static constexpr int kMaxLevelCount = 1000;
+  // The largest item level a file may give.
+  static constexpr int kMaxItemLevel = 1000;
+  // The largest count (sessions, cards, watched ads, the player's level) a file may give: far
+  // beyond any real play, and far enough below the int's limit that counting on cannot overflow.
+  // Counters the game keeps stop here.
+  static constexpr int kMaxCount = 1'000'000'000;
   // Deeper JSON is no save record: it is refused while parsing.
   static constexpr int kMaxFileDepth = 16;
 
@@ -70,9 +76,10 @@ class GunSaveClass {
   std::string ToJsonText() const;
   // Nothing when the text is not a JSON object (`error` says why). Otherwise reads field by field
   // into a new record. Whatever cannot be taken as the file holds it is named in `problems`: a
-  // missing, mistyped or out-of-range field keeps the new-record default, an unknown key is
-  // dropped, and of the item entries those with an id outside the item range or a repeated id are
-  // dropped, a level below 1 becomes 1 and negative cards 0.
+  // missing, mistyped or out-of-range field (a number too large for a double included) keeps the
+  // new-record default, an unknown key is dropped, a repeated key keeps its first value, and of the
+  // item entries those with an id outside the item range or a repeated id are dropped, a level
+  // outside 1..kMaxItemLevel becomes 1 and cards outside 0..kMaxCount 0.
   static std::optional<GunSaveClass> FromJsonText(std::string_view text, std::string& error,
                                                   std::vector<std::string>& problems);
 

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
+#include <cerrno>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -10,10 +10,46 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 
+namespace {
+
+// Writes the record asked for during a frame once, at the frame's end, on the main thread. When the
+// frame ends in a scene change, the write waits for the new scene's wakes (which save too: a return
+// to the map counts a session) and takes them along, once the scene is loaded.
+class SaveWriter : public engine::System {
+ public:
+  explicit SaveWriter(engine::World& world) : world_(world) {}
+  void Ask(SaveAndLoad& save) { waiting_ = &save; }
+  // Saves asked for now still belong to the frame that just ended.
+  bool Gathering() const { return world_.InFrame() || loadFollows_; }
+  void EndOfFrame() override {
+    loadFollows_ = world_.SceneLoadPending();
+    if (!loadFollows_) Write();
+  }
+  void SceneLoaded(int) override {
+    loadFollows_ = false;
+    Write();
+  }
+
+ private:
+  void Write() {
+    if (SaveAndLoad* save = waiting_.Get()) save->WriteIfAsked();
+    waiting_.Reset();
+  }
+  engine::World& world_;
+  engine::Ref<SaveAndLoad> waiting_;
+  bool loadFollows_ = false;
+};
+
+}  // namespace
+
+std::string SaveAndLoad::SavePathFor(const std::string& dataFolder) {
+  // Intentionally no separator: the file is named after the data folder, beside it
+  // ("<folder>saveAndLoad.Json").
+  return dataFolder + "saveAndLoad.Json";
+}
+
 std::string SaveAndLoad::SavePath() {
-  // Intentionally no separator: the file lies beside the data folder, named after it
-  // ("<folder>saveAndLoad.Json"). Saved files of every earlier run are found there.
-  return engine::DataFolder::Path() + "saveAndLoad.Json";
+  return SavePathFor(engine::DataFolder::Path());
 }
 
 void SaveAndLoad::OnWake() {
@@ -25,7 +61,9 @@ void SaveAndLoad::OnWake() {
 }
 
 void SaveAndLoad::OnQuit() {
+  // Written before the world goes, whether or not a frame is running.
   Save();
+  WriteIfAsked();
 }
 
 void SaveAndLoad::Load() {
@@ -33,14 +71,25 @@ void SaveAndLoad::Load() {
   struct stat st{};
   std::string why;
   auto text = engine::ReadWholeFile(path, engine::kMaxFileBytes, &why);
-  if (!text) {
+  const bool denied = !text && errno == EACCES;
+  const bool linked = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  if (!text && denied) {
+    // Another user's file (a run as another user): it is the player's progress, not damage.
+    fileKeptUnmoved_ = true;
+    engine::Log::Error("Save file '" + path + "' cannot be read (" + why +
+                       "); it is left as it is and this run's progress is not saved.");
+  } else if (!text) {
     if (::lstat(path.c_str(), &st) == 0) MoveAsideBadFile(path, "cannot be read (" + why + ")");
   } else {
     std::string error;
     std::vector<std::string> problems;
     auto record = GunSaveClass::FromJsonText(*text, error, problems);
     if (!record) {
-      MoveAsideBadFile(path, "does not parse as a save record (" + error + ")");
+      // The parser's message quotes the text; through a link that text may be any file's.
+      MoveAsideBadFile(
+          path, "does not parse as a save record (" +
+                    (linked ? std::string("reached through a link, so nothing of it is quoted") : error) +
+                    ")");
     } else {
       gunSaveClass = std::move(*record);
       if (!gunSaveClass.isInitialized) problems.push_back("the record was never initialised: starting fresh");
@@ -65,14 +114,13 @@ void SaveAndLoad::KeepOriginalCopy(const std::string& path, std::string_view tex
 }
 
 void SaveAndLoad::MoveAsideBadFile(const std::string& path, const std::string& reason) {
-  std::string aside = path + ".unreadable";
-  std::error_code ec;
-  for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)) && n <= 1000; ++n)
-    aside = path + ".unreadable." + std::to_string(n);
-  bool moved = engine::RenameFile(path, aside);
+  // Never over an earlier copy: with no free name left the file stays and is not overwritten.
+  const std::string aside = engine::MoveAside(path, ".unreadable");
+  const bool moved = !aside.empty();
   if (!moved) fileKeptUnmoved_ = true;
   engine::Log::Error("Save file '" + path + "' " + reason + "; " +
-                     (moved ? "moved to '" + aside + "'" : std::string("it could not be moved aside")) +
+                     (moved ? "moved to '" + aside + "'"
+                            : std::string("it could not be moved aside, so it is not overwritten")) +
                      ". Starting with a fresh record.");
 }
 
@@ -82,6 +130,26 @@ void SaveAndLoad::Save() {
     engine::Log::Warning("SaveAndLoad.Save before the record was loaded; nothing written.");
     return;
   }
+  saveAsked_ = true;
+  // Each write waits for the disk twice; a frame asks for several (a purchase, a mission's end),
+  // so they are gathered into one write at the frame's end.
+  if (engine::World& w = world(); !w.HasQuit()) {
+    SaveWriter& writer = w.GetSystem<SaveWriter>();
+    if (writer.Gathering()) {
+      writer.Ask(*this);
+      return;
+    }
+  }
+  WriteIfAsked();
+}
+
+void SaveAndLoad::WriteIfAsked() {
+  if (!saveAsked_) return;
+  saveAsked_ = false;
+  WriteNow();
+}
+
+void SaveAndLoad::WriteNow() {
   if (fileKeptUnmoved_) {
     engine::Log::Error("Save file '" + SavePath() +
                        "' is kept as it is for recovery; progress is not saved.");

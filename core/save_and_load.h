@@ -21,15 +21,24 @@ class SaveAndLoad : public Singleton<SaveAndLoad> {
   std::vector<engine::Ref<SpecialWeapon>> specialWeaponList;
   std::vector<engine::Ref<Troop>> troopList;
 
+  // Marks the record to be written at the end of the caller's frame: every save asked for in one
+  // frame is one write (with the saves of a scene change that ends the frame). Asked for outside a
+  // frame (the first scene's load, a test), it is written at once.
   void Save();
   void Load();
+  // Writes the record now if a save is waiting (the frame's end, a scene change, quit).
+  void WriteIfAsked();
+  bool SaveWaiting() const { return saveAsked_; }
 
   // Registered by look-up only: these replace the base handlers.
   void OnWake() override;
   void OnQuit() override;
 
-  // The save file: the data folder's path with the name appended without a separator.
+  // The save file: the data folder's path with the name appended without a separator. With the
+  // data folder inside the game's folder ("D/files"), the file lands there too ("D/filessaveAndLoad.Json").
   static std::string SavePath();
+  // The same rule for another data folder (the place earlier versions used).
+  static std::string SavePathFor(const std::string& dataFolder);
   // A fresh run in the same process (tests): the next copy to wake loads again.
   static void ResetRunState() {
     isCreated = false;
@@ -47,6 +56,7 @@ class SaveAndLoad : public Singleton<SaveAndLoad> {
 
  private:
   void MoveAsideBadFile(const std::string& path, const std::string& reason);
+  void WriteNow();
   void KeepOriginalCopy(const std::string& path, std::string_view text,
                         const std::vector<std::string>& problems);
 
@@ -54,4 +64,5 @@ class SaveAndLoad : public Singleton<SaveAndLoad> {
   static inline bool lastSaveFailed_ = false;
   bool loaded_ = false;
   bool fileKeptUnmoved_ = false;  // a bad file that could not be set aside is never overwritten
+  bool saveAsked_ = false;
 };

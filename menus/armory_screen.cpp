@@ -1,6 +1,7 @@
 #include "menus/armory_screen.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/core/format.h"
@@ -14,7 +15,10 @@
 namespace armory {
 
 int CardsRequired(int level) {
-  return level == 1 ? 3 : 5 * level - 5;
+  // In 64 bits and capped, so no level can overflow the price.
+  if (level == 1) return 3;
+  const long long cards = 5LL * level - 5;
+  return static_cast<int>(std::clamp<long long>(cards, INT_MIN, INT_MAX));
 }
 
 float Grown(float base, float factor, int exponent) {

@@ -53,9 +53,10 @@ int ServicesBootstrap::SessionCount() {
 void ServicesBootstrap::OnWake() {
   SaveAndLoad* save = SaveAndLoad::instance();
   if (save) {
-    // Counting stops at the largest count rather than wrapping round to a first session.
+    // Counting stops at the largest count a record may hold rather than wrapping round to a first
+    // session (or writing a count the next load would refuse).
     int& count = save->gunSaveClass.sessionCount;
-    if (count < std::numeric_limits<int>::max()) count += 1;
+    if (count < GunSaveClass::kMaxCount) count += 1;
     save->Save();
   } else {
     engine::Log::Error("ServicesBootstrap: no save component in the scene; this start is not counted.");

@@ -203,12 +203,13 @@ void GameManager::SaveDataMission(bool x2) {
     int& L = record.currentLevelIndex;
     const int M = record.currentMaxLevel;
     int& U = record.levelUnlocked;
+    // Compared as L + 1 (L < M, so it cannot overflow) rather than U - 1.
     if (L < M) {
-      if (L == U - 1) {
+      if (L + 1 == U) {
         L += 1;
         U += 1;
         record.isLevelUp = true;
-      } else if (L < U - 1) {
+      } else if (L + 1 < U) {
         L += 1;
       }
     }

@@ -1,9 +1,11 @@
 #include "engine/core/storage.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -61,9 +63,12 @@ std::string FolderOf(const std::string& path) {
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string* error) {
   auto fail = [&](std::string why) -> std::optional<std::string> {
+    const int number = errno;
     if (error) *error = std::move(why);
+    errno = number;
     return std::nullopt;
   };
+  errno = 0;
   // Non-blocking, so a FIFO planted under the name does not hang the open.
   Fd f(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (f.fd < 0) return fail(std::strerror(errno));
@@ -97,6 +102,15 @@ bool WriteFileAtomic(const std::string& path, std::string_view contents) {
     Log::Error("Cannot write '" + path + "': " + std::strerror(errno) + "; the old file is kept.");
     return false;
   }
+  // A file replaced keeps its owner and mode: a run by another user (root) must not leave the
+  // player a file they can no longer read. Where the process may not, the new file is its own.
+  struct stat old{};
+  if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+      [[maybe_unused]] int ignored = ::fchown(fd, old.st_uid, old.st_gid);
+    }
+    ::fchmod(fd, old.st_mode & 07777);
+  }
   bool ok = WriteAll(fd, contents);
   int savedErrno = errno;
   if (ok && ::fsync(fd) != 0) {
@@ -123,6 +137,35 @@ bool WriteFileAtomic(const std::string& path, std::string_view contents) {
   return true;
 }
 
+bool IsTemporaryOf(std::string_view fileName, std::string_view name) {
+  constexpr std::string_view kMark = ".tmp.";
+  if (fileName.size() != name.size() + kMark.size() + 6) return false;
+  if (fileName.substr(0, name.size()) != name || fileName.substr(name.size(), kMark.size()) != kMark)
+    return false;
+  for (char c : fileName.substr(name.size() + kMark.size()))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+int RemoveStaleTemporaries(const std::string& folder, std::string_view name) {
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.fd < 0) return 0;
+  DIR* d = ::fdopendir(::dup(dir.fd));
+  if (!d) return 0;
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(d))
+    if (IsTemporaryOf(e->d_name, name)) stale.emplace_back(e->d_name);
+  ::closedir(d);
+  int removed = 0;
+  for (const std::string& n : stale) {
+    // Seen without following a link; unlinking a name never reaches through it either.
+    struct stat st{};
+    if (::fstatat(dir.fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlinkat(dir.fd, n.c_str(), 0) == 0) ++removed;
+  }
+  return removed;
+}
+
 bool WriteNewFile(const std::string& path, std::string_view contents) {
   Fd f(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (f.fd < 0) return false;
@@ -133,20 +176,65 @@ bool WriteNewFile(const std::string& path, std::string_view contents) {
   return true;
 }
 
+namespace {
+// The last number of the ".1", ".2"... series of aside names.
+constexpr int kMaxAsideNumber = 1000;
+std::string AsideName(const std::string& base, int n) {
+  return n == 0 ? base : base + "." + std::to_string(n);
+}
+}  // namespace
+
 std::string WriteAsideCopy(const std::string& path, std::string_view suffix, std::string_view contents) {
   const std::string base = path + std::string(suffix);
-  std::string name = base;
-  for (int n = 1; n <= 1000; ++n) {
+  int why = EEXIST;
+  for (int n = 0; n <= kMaxAsideNumber; ++n) {
+    const std::string name = AsideName(base, n);
     if (WriteNewFile(name, contents)) return name;
-    if (errno != EEXIST && errno != ELOOP) break;
-    name = base + "." + std::to_string(n);
+    why = errno;
+    if (why != EEXIST && why != ELOOP) break;
   }
-  Log::Error("Cannot write a copy of '" + path + "' aside: " + std::strerror(errno) + ".");
+  Log::Error("Cannot write a copy of '" + path + "' aside: " +
+             (why == EEXIST || why == ELOOP
+                  ? std::string("every name up to '") + AsideName(base, kMaxAsideNumber) + "' is taken"
+                  : std::string(std::strerror(why))) +
+             ".");
+  return {};
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: a new hard link fails rather than replace anything.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  if (::unlink(from.c_str()) != 0) {
+    const int why = errno;
+    ::unlink(to.c_str());
+    errno = why;
+    return false;
+  }
+  return true;
+}
+
+std::string MoveAside(const std::string& path, std::string_view suffix) {
+  const std::string base = path + std::string(suffix);
+  int why = EEXIST;
+  for (int n = 0; n <= kMaxAsideNumber; ++n) {
+    const std::string name = AsideName(base, n);
+    if (RenameNoReplace(path, name)) return name;
+    why = errno;
+    if (why != EEXIST && why != ENOTEMPTY && why != EISDIR) break;
+  }
+  Log::Error("Cannot move '" + path + "' aside: " +
+             (why == EEXIST || why == ENOTEMPTY || why == EISDIR
+                  ? std::string("every name up to '") + AsideName(base, kMaxAsideNumber) + "' is taken"
+                  : std::string(std::strerror(why))) +
+             ".");
   return {};
 }
 
 bool AppendLine(const std::string& path, std::string_view line) {
-  // No link is followed and nothing but a regular file is written (a FIFO would block).
+  // No link is followed and nothing but a regular file is written (a FIFO would block); a second
+  // hard link would let the line reach a file planted elsewhere.
   Fd f(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
   struct stat st{};
   std::string why;
@@ -154,6 +242,8 @@ bool AppendLine(const std::string& path, std::string_view line) {
     why = std::strerror(errno);
   } else if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     why = "not a regular file";
+  } else if (st.st_nlink != 1) {
+    why = "the file has other links";
   } else {
     std::string text(line);
     text += '\n';
@@ -172,9 +262,17 @@ bool RenameFile(const std::string& from, const std::string& to) {
 }
 
 bool MakeDirectories(const std::string& path) {
+  if (path.empty()) return false;
+  for (std::size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
+    const std::string part = path.substr(0, at);
+    if (!part.empty() && part.back() != '/' && ::mkdir(part.c_str(), 0700) == 0) {
+      // The umask may take bits away; the folder is the owner's alone either way.
+      ::chmod(part.c_str(), 0700);
+    }
+    if (at == std::string::npos) break;
+  }
   std::error_code ec;
-  std::filesystem::create_directories(path, ec);
-  return !ec && std::filesystem::is_directory(path, ec);
+  return std::filesystem::is_directory(path, ec);
 }
 
 // ---------------------------------------------------------------- data folder
@@ -194,7 +292,7 @@ std::string DataFolder::DefaultPath() {
 }
 
 const std::string& DataFolder::Path() {
-  if (DataPath().empty()) SetPath(DefaultPath());
+  if (DataPath().empty()) SetGameFolder(DefaultPath());
   return DataPath();
 }
 
@@ -203,6 +301,11 @@ void DataFolder::SetPath(std::string path) {
   if (!MakeDirectories(path)) Log::Error("Cannot create the data folder '" + path + "'.");
   DataPath() = std::move(path);
   Settings::Reload();
+}
+
+std::string DataFolder::FilesFolderOf(std::string gameFolder) {
+  while (gameFolder.size() > 1 && gameFolder.back() == '/') gameFolder.pop_back();
+  return gameFolder + (gameFolder == "/" ? "" : "/") + std::string(kFilesFolderName);
 }
 
 std::string DataFolder::File(std::string_view name) {
@@ -281,7 +384,7 @@ class DocumentBuilder {
   using string_t = typename J::string_t;
   using binary_t = typename J::binary_t;
 
-  explicit DocumentBuilder(int maxDepth) : maxDepth_(maxDepth) {}
+  DocumentBuilder(int maxDepth, JsonReport* report) : maxDepth_(maxDepth), report_(report) {}
 
   bool null() { return Add(J(nullptr)); }
   bool boolean(bool v) { return Add(J(v)); }
@@ -301,8 +404,19 @@ class DocumentBuilder {
     J o = J::object();
     auto& members = o.template get_ref<typename J::object_t&>();
     if constexpr (requires { members.reserve(std::size_t{}); }) members.reserve(f.members.size());
-    // A repeated key keeps its first place and its last value, as the library's builder does.
-    for (auto& [k, v] : f.members) members[k] = std::move(v);
+    if (!report_) {
+      // A repeated key keeps its first place and its last value, as the library's builder does.
+      for (auto& [k, v] : f.members) members[k] = std::move(v);
+      return Add(std::move(o));
+    }
+    // Reported: the first value stays, as the one a reader of the text most likely meant.
+    for (auto& [k, v] : f.members) {
+      if (o.contains(k)) {
+        report_->repeatedKeys.push_back(PathTo(k));
+        continue;
+      }
+      members[k] = std::move(v);
+    }
     return Add(std::move(o));
   }
   bool start_array(std::size_t) { return Open(false); }
@@ -330,6 +444,19 @@ class DocumentBuilder {
     std::vector<J> items;
   };
 
+  // Where a key of the object just closed lies: its parents' keys and positions, then the key.
+  std::string PathTo(const string_t& key) const {
+    std::string path;
+    for (const Frame& f : frames_) {
+      if (f.object) {
+        path += (path.empty() ? "" : ".") + f.key;
+      } else {
+        path += "[" + std::to_string(f.items.size()) + "]";
+      }
+    }
+    return path + (path.empty() ? "" : ".") + key;
+  }
+
   bool Open(bool object) {
     if (static_cast<int>(frames_.size()) >= maxDepth_) {
       error_ = "lists and objects nest deeper than " + std::to_string(maxDepth_) + " levels";
@@ -351,14 +478,93 @@ class DocumentBuilder {
   }
 
   int maxDepth_;
+  JsonReport* report_;
   std::vector<Frame> frames_;
   J root_;
   std::string error_;
 };
 
+// The marker a number too large for a double becomes: a text no save or content file holds.
+constexpr std::string_view kNumberOutOfRange = R"(\u0000number out of range\u0000)";
+constexpr char kNumberOutOfRangeChars[] = "\0number out of range\0";
+constexpr std::string_view kNumberOutOfRangeValue{kNumberOutOfRangeChars, sizeof kNumberOutOfRangeChars - 1};
+
+// Whether `t` is a whole JSON number token.
+bool IsJsonNumber(std::string_view t) {
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    return i > from;
+  };
+  if (i < t.size() && t[i] == '-') ++i;
+  if (i < t.size() && t[i] == '0') {
+    ++i;
+  } else if (!digits()) {
+    return false;
+  }
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    if (!digits()) return false;
+  }
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (!digits()) return false;
+  }
+  return i == t.size();
+}
+
+// The text with every valid number that does not fit a double replaced by the marker; nothing when
+// there is none. Strings are skipped whole, so a number inside one is left alone.
+std::optional<std::string> MarkNumbersOutOfRange(std::string_view text, int& count) {
+  std::optional<std::string> out;
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      ++i;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() &&
+           (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '-' || text[end] == '+' ||
+            text[end] == '.' || text[end] == 'e' || text[end] == 'E'))
+      ++end;
+    const std::string_view token = text.substr(i, end - i);
+    if (IsJsonNumber(token)) {
+      const std::string copy(token);
+      const double d = std::strtod(copy.c_str(), nullptr);
+      if (std::isinf(d)) {
+        if (!out) out.emplace();
+        out->append(text.substr(copied, i - copied));
+        out->append("\"");
+        out->append(kNumberOutOfRange);
+        out->append("\"");
+        copied = end;
+        ++count;
+      }
+    }
+    i = end;
+  }
+  if (out) out->append(text.substr(copied));
+  return out;
+}
+
 template <class J>
-std::optional<J> ParseImpl(std::string_view text, std::string* error, int maxDepth) {
-  DocumentBuilder<J> builder(maxDepth);
+std::optional<J> ParseImpl(std::string_view text, std::string* error, int maxDepth, JsonReport* report) {
+  std::optional<std::string> marked;
+  if (report) {
+    marked = MarkNumbersOutOfRange(text, report->numbersOutOfRange);
+    if (marked) text = *marked;
+  }
+  DocumentBuilder<J> builder(maxDepth, report);
   bool ok = false;
   try {
     ok = J::sax_parse(text.begin(), text.end(), &builder);
@@ -375,10 +581,14 @@ std::optional<J> ParseImpl(std::string_view text, std::string* error, int maxDep
 }  // namespace
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error, int maxDepth) {
-  return ParseImpl<Json>(text, error, maxDepth);
+  return ParseImpl<Json>(text, error, maxDepth, nullptr);
 }
-std::optional<OrderedJson> ParseOrderedJson(std::string_view text, std::string* error, int maxDepth) {
-  return ParseImpl<OrderedJson>(text, error, maxDepth);
+std::optional<OrderedJson> ParseOrderedJson(std::string_view text, std::string* error, int maxDepth,
+                                            JsonReport* report) {
+  return ParseImpl<OrderedJson>(text, error, maxDepth, report);
+}
+bool IsNumberOutOfRange(const OrderedJson& j) {
+  return j.is_string() && j.get_ref<const std::string&>() == kNumberOutOfRangeValue;
 }
 
 // ---------------------------------------------------------------- settings
@@ -397,25 +607,31 @@ SettingsStore& Store() {
 }
 
 std::string SettingsPath() {
-  return DataFolder::File("settings.json");
+  return DataFolder::File(Settings::kFileName);
 }
 
 // A settings file that cannot be used is kept for the player: its bytes are copied aside, or, when
-// it cannot even be read, it is moved aside. When neither works it is never overwritten.
-void SetAsideSettings(SettingsStore& s, const std::optional<std::string>& text, const std::string& why) {
+// it cannot even be read, it is moved aside. When neither works it is never overwritten; nor is one
+// this user may not read (another user's file: it is theirs, not damaged).
+void SetAsideSettings(SettingsStore& s, const std::optional<std::string>& text, const std::string& why,
+                      bool permissionDenied = false) {
   std::string aside;
   if (text) {
     aside = WriteAsideCopy(s.loadedFrom, ".unreadable", *text);
-  } else {
-    std::string name = s.loadedFrom + ".unreadable";
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(name, ec)) && n <= 1000; ++n)
-      name = s.loadedFrom + ".unreadable." + std::to_string(n);
-    if (RenameFile(s.loadedFrom, name)) aside = name;
+  } else if (!permissionDenied) {
+    aside = MoveAside(s.loadedFrom, ".unreadable");
   }
   s.keepFile = aside.empty();
   Log::Error("Stored settings '" + s.loadedFrom + "' are unreadable (" + why + "); starting empty" +
              (aside.empty() ? ", and the file is left as it is." : "; the file is kept as '" + aside + "'."));
+}
+
+// A parse error quotes the text it stopped at; a file reached through a link may be anything.
+std::string ParseErrorOf(const std::string& path, const std::string& error) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    return "not valid JSON; reached through a link, so nothing of it is quoted";
+  return error;
 }
 
 SettingsStore& Loaded() {
@@ -427,16 +643,17 @@ SettingsStore& Loaded() {
     s.loadedFrom = SettingsPath();
     std::string err;
     auto text = ReadWholeFile(s.loadedFrom, kMaxFileBytes, &err);
+    const bool denied = !text && errno == EACCES;
     struct stat st{};
     if (text) {
       auto parsed = ParseOrderedJson(*text, &err);
       if (parsed && parsed->is_object()) {
         s.values = std::move(*parsed);
       } else {
-        SetAsideSettings(s, text, parsed ? "not a JSON object" : err);
+        SetAsideSettings(s, text, parsed ? "not a JSON object" : ParseErrorOf(s.loadedFrom, err));
       }
     } else if (::lstat(s.loadedFrom.c_str(), &st) == 0) {
-      SetAsideSettings(s, std::nullopt, err);
+      SetAsideSettings(s, std::nullopt, err, denied);
     }
   }
   return s;

@@ -153,6 +153,8 @@ class World {
   const Scene& ActiveScene() const { return *activeScene_; }
   const Scene& KeptObjects() const { return keptScene_; }
   int LastLoadFailed() const { return lastLoadFailed_; }
+  // A LoadScene asked for is performed at the end of this frame (or before the next one).
+  bool SceneLoadPending() const { return pendingLoad_ >= 0; }
 
   // --- Time and frames
   TimeState& time() { return time_; }

@@ -1,4 +1,8 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
+#include <fstream>
 #include <functional>
 #include <limits>
 
@@ -64,12 +68,16 @@ class SaveAndLoadTest : public FoundationTest {
   std::unique_ptr<testing_support::TestWorld> tw_;
 };
 
-TEST_F(SaveAndLoadTest, SaveFileLiesBesideTheDataFolderWithoutSeparator) {
-  EXPECT_EQ(SaveAndLoad::SavePath(), dataFolder.Root() + "/datasaveAndLoad.Json");
+// The name is appended to the data folder's path without a separator; the data folder is the game
+// folder's "files", so the record lands inside the game's folder.
+TEST_F(SaveAndLoadTest, SaveFileLiesInTheGameFolderNamedAfterTheDataFolder) {
+  EXPECT_EQ(engine::DataFolder::Path(), dataFolder.Root() + "/files");
+  EXPECT_EQ(SaveAndLoad::SavePath(), dataFolder.Root() + "/filessaveAndLoad.Json");
+  EXPECT_EQ(engine::DataFolder::FilesFolderOf(dataFolder.Root() + "//"), dataFolder.Root() + "/files");
   SaveAndLoad* save = StartRun();
   save->Save();
-  EXPECT_TRUE(engine::FileExists(dataFolder.Root() + "/datasaveAndLoad.Json"));
-  EXPECT_FALSE(engine::FileExists(dataFolder.Root() + "/data/saveAndLoad.Json"));
+  EXPECT_TRUE(engine::FileExists(dataFolder.Root() + "/filessaveAndLoad.Json"));
+  EXPECT_FALSE(engine::FileExists(dataFolder.Root() + "/files/saveAndLoad.Json"));
 }
 
 TEST_F(SaveAndLoadTest, FreshPlayerGetsFirstRunValuesAndNoFileUntilSave) {
@@ -304,6 +312,91 @@ const DamagedSave kDamagedSaves[] = {
        EXPECT_EQ(r.guns[2].cardObtained, 0);
        EXPECT_EQ(r.troops[0].cardObtained, 5);
      }},
+    // Values that would overflow the game's arithmetic later (a price, a level's neighbour).
+    {"ItemLevelOverflows", Record([](auto& j) { j["guns"][1]["level"] = INT_MAX; }), true,
+     "guns[1].level 2147483647 is outside 1..1000; 1 used",
+     [](const GunSaveClass& r) {
+       EXPECT_EQ(r.guns[1].level, 1);
+       EXPECT_EQ(r.currentMoney, 250);
+     }},
+    {"LevelUnlockedOverflows", Record([](auto& j) { j["levelUnlocked"] = INT_MIN; }), true,
+     "levelUnlocked -2147483648 is outside 1..16",
+     [](const GunSaveClass& r) {
+       EXPECT_EQ(r.levelUnlocked, 1);
+       EXPECT_EQ(r.sessionCount, 4);
+     }},
+    {"LevelUnlockedPastTheLastLevel", Record([](auto& j) { j["levelUnlocked"] = 17; }), true,
+     "levelUnlocked 17 is outside 1..16", [](const GunSaveClass& r) { EXPECT_EQ(r.levelUnlocked, 1); }},
+    {"CountersOutOfRange", Record([](auto& j) {
+       j["sessionCount"] = INT_MAX;
+       j["GoldenAds_counter"] = -1;
+       j["playerLevel"] = 0;
+       j["troops"][1]["cardObtained"] = 2000000000;
+     }),
+     true, "sessionCount 2147483647 is outside 0..1000000000",
+     [](const GunSaveClass& r) {
+       EXPECT_EQ(r.sessionCount, 0);
+       EXPECT_EQ(r.GoldenAds_counter, 0);
+       EXPECT_EQ(r.playerLevel, 1);
+       EXPECT_EQ(r.troops[1].cardObtained, 0);
+       EXPECT_EQ(r.levelUnlocked, 3);
+     }},
+    // A key given twice: the first, complete value is the one kept.
+    {"RepeatedKeyAppended",
+     [] {
+       std::string t = Record([](auto& j) { j["guns"][2]["cardObtained"] = 8; });
+       return t.substr(0, t.size() - 1) + R"(,"guns":[]})";
+     }(),
+     true, "key 'guns' appears more than once; its first value is kept",
+     [](const GunSaveClass& r) {
+       ASSERT_EQ(r.guns.size(), 6u);
+       EXPECT_EQ(r.guns[2].cardObtained, 8);
+     }},
+    {"RepeatedKeyInAnEntry",
+     [] {
+       std::string t = Record([](auto&) {});
+       const std::string from = R"({"level":1,"id":0,)";
+       return t.replace(t.find(from), from.size(), R"({"level":4,"id":0,"level":9,)");
+     }(),
+     true, "key 'guns[0].level' appears more than once",
+     [](const GunSaveClass& r) { EXPECT_EQ(r.guns[0].level, 4); }},
+    // Valid numbers too large for a double cost only their own field.
+    {"NumberTooLargeInOneField",
+     [] {
+       std::string t = Record([](auto& j) { j["currentMoney"] = 12345; });
+       return t.replace(t.find("12345"), 5, "1e400");
+     }(),
+     true, "currentMoney is a number too large to read; default used",
+     [](const GunSaveClass& r) {
+       EXPECT_EQ(r.currentMoney, 0);
+       EXPECT_EQ(r.sessionCount, 4);
+       EXPECT_EQ(r.levelUnlocked, 3);
+       EXPECT_EQ(r.guns.size(), 6u);
+     }},
+    {"LongIntegerInAnEntry",
+     [] {
+       std::string t = Record([](auto& j) { j["guns"][3]["cardObtained"] = 12345; });
+       return t.replace(t.find("12345"), 5, "-" + std::string(400, '7'));
+     }(),
+     true, "guns[3].cardObtained is a number too large to read",
+     [](const GunSaveClass& r) {
+       ASSERT_EQ(r.guns.size(), 6u);
+       EXPECT_EQ(r.guns[3].cardObtained, 0);
+       EXPECT_EQ(r.currentMoney, 250);
+     }},
+    // Not JSON at all: unreadable, as any other text that does not parse.
+    {"NaNIsNotJson",
+     [] {
+       std::string t = Record([](auto& j) { j["currentMoney"] = 12345; });
+       return t.replace(t.find("12345"), 5, "NaN");
+     }(),
+     false, "does not parse", Fresh},
+    {"InfinityIsNotJson",
+     [] {
+       std::string t = Record([](auto& j) { j["currentMoney"] = 12345; });
+       return t.replace(t.find("12345"), 5, "-Infinity");
+     }(),
+     false, "does not parse", Fresh},
 };
 
 class DamagedSaveTest : public SaveAndLoadTest, public ::testing::WithParamInterface<DamagedSave> {};
@@ -354,12 +447,19 @@ TEST_F(SaveAndLoadTest, ASoundFileIsNotCopiedAndASecondDamagedLoadKeepsTheFirstC
 // Whatever the game itself writes is a sound record: the next run reads it back whole, with no copy.
 TEST_F(SaveAndLoadTest, ARecordAtTheEdgesOfItsTypesReadsBackAsItWas) {
   SaveAndLoad* save = StartRun();
-  save->gunSaveClass.currentMoney = std::numeric_limits<float>::max();
-  save->gunSaveClass.GoldenAds_counter = INT_MAX;
+  GunSaveClass& r = save->gunSaveClass;
+  r.currentMoney = std::numeric_limits<float>::max();
+  r.GoldenAds_counter = GunSaveClass::kMaxCount;
+  r.sessionCount = GunSaveClass::kMaxCount;
+  r.playerLevel = GunSaveClass::kMaxCount;
+  r.currentMaxLevel = GunSaveClass::kMaxLevelCount;
+  r.levelUnlocked = GunSaveClass::kMaxLevelCount + 1;
+  r.GetGunUserData(1).level = GunSaveClass::kMaxItemLevel;
+  r.GetTroopUserData(2).cardObtained = GunSaveClass::kMaxCount;
+  const std::string written = r.ToJsonText();
   save->Save();
   save = Restart();
-  EXPECT_EQ(save->gunSaveClass.currentMoney, std::numeric_limits<float>::max());
-  EXPECT_EQ(save->gunSaveClass.GoldenAds_counter, INT_MAX);
+  EXPECT_EQ(save->gunSaveClass.ToJsonText(), written);
   EXPECT_FALSE(engine::FileExists(SaveAndLoad::SavePath() + ".original"));
 }
 
@@ -413,4 +513,168 @@ TEST_F(SaveAndLoadTest, ContainersKeepTheFirstCopyAndTheListsStayLive) {
   ASSERT_TRUE(save->gunList[0]);
   EXPECT_EQ(save->gunList[0]->gunDataSO->gun_Name, "Carbine");
   EXPECT_TRUE(save->troopList[0] && save->specialWeaponList[0]);
+}
+
+// With every aside name taken, nothing is overwritten: the file stays where it is, unwritten.
+struct NoFreeName {
+  const char* name;
+  std::string text;
+  const char* suffix;  // the series a copy would take
+};
+
+class NoFreeAsideNameTest : public SaveAndLoadTest, public ::testing::WithParamInterface<NoFreeName> {};
+
+TEST_P(NoFreeAsideNameTest, LeavesTheFileInPlaceAndFailsTheSave) {
+  ExpectErrors();
+  const NoFreeName& c = GetParam();
+  WriteSave(c.text);
+  const std::string base = SaveAndLoad::SavePath() + c.suffix;
+  auto taken = [&](int n) { return n == 0 ? base : base + "." + std::to_string(n); };
+  for (int n = 0; n <= 1000; ++n) std::ofstream(taken(n)) << "copy " << n;
+  SaveAndLoad* save = StartRun();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "is taken"));
+  save->Save();
+  EXPECT_TRUE(SaveAndLoad::LastSaveFailed());
+  EXPECT_EQ(ReadSave(), c.text);
+  EXPECT_EQ(engine::ReadWholeFile(taken(1000)), "copy 1000") << "the last copy is not overwritten";
+  EXPECT_FALSE(engine::FileExists(taken(1001)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NoFreeAsideNameTest,
+                         ::testing::Values(NoFreeName{"Unreadable", "not a record", ".unreadable"},
+                                           NoFreeName{"LoadedWithChanges",
+                                                      Record([](auto& j) { j["coins"] = 1; }), ".original"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A component asking for saves in its frame, as a purchase and a mission's end do.
+class SavesTwice : public engine::Component {
+ public:
+  std::vector<std::string> seenInFrame;
+  void OnUpdate() override {
+    SaveAndLoad* save = SaveAndLoad::instance();
+    if (!save || !seenInFrame.empty()) return;
+    for (int i = 1; i <= 2; ++i) {
+      save->gunSaveClass.currentMoney = static_cast<float>(i);
+      save->Save();
+      seenInFrame.push_back(engine::ReadWholeFile(SaveAndLoad::SavePath()).value_or("<missing>"));
+    }
+  }
+};
+
+TEST_F(SaveAndLoadTest, SavesAskedForInOneFrameAreOneWriteAtItsEnd) {
+  SaveAndLoad* save = StartRun();
+  save->Save();  // outside a frame: written at once
+  const std::string before = ReadSave();
+  auto* saver = world().CreateObject("Saver")->AddComponent<SavesTwice>();
+  Step();
+  ASSERT_EQ(saver->seenInFrame.size(), 2u);
+  EXPECT_EQ(saver->seenInFrame[0], before) << "nothing is written inside the frame";
+  EXPECT_EQ(saver->seenInFrame[1], before);
+  EXPECT_FALSE(save->SaveWaiting());
+  EXPECT_NE(ReadSave().find(R"("currentMoney":2.0,)"), std::string::npos) << "the frame's last state";
+}
+
+// A save asked for in a frame that ends the run still reaches the file.
+class SavesAndQuits : public engine::Component {
+ public:
+  void OnUpdate() override {
+    SaveAndLoad* save = SaveAndLoad::instance();
+    if (!save) return;
+    save->gunSaveClass.currentMoney = 77;
+    save->Save();
+    world().Quit();
+  }
+};
+
+TEST_F(SaveAndLoadTest, QuitInsideAFrameWritesTheWaitingSave) {
+  StartRun();
+  world().CreateObject("Quitter")->AddComponent<SavesAndQuits>();
+  Step();
+  EXPECT_NE(ReadSave().find(R"("currentMoney":77.0,)"), std::string::npos) << ReadSave();
+}
+
+TEST_F(SaveAndLoadTest, AReplacedRecordKeepsItsOwnerAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the file to another user";
+  SaveAndLoad* save = StartRun();
+  save->Save();
+  ASSERT_EQ(::chown(SaveAndLoad::SavePath().c_str(), 12345, 23456), 0);
+  ASSERT_EQ(::chmod(SaveAndLoad::SavePath().c_str(), 0640), 0);
+  save->gunSaveClass.currentMoney = 5;
+  save->Save();
+  struct stat st{};
+  ASSERT_EQ(::stat(SaveAndLoad::SavePath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 12345u);
+  EXPECT_EQ(st.st_gid, 23456u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_NE(ReadSave().find(R"("currentMoney":5.0,)"), std::string::npos);
+}
+
+// Another user's record (a run as another user) is the player's progress: never moved aside,
+// never replaced.
+TEST_F(SaveAndLoadTest, ARecordThisUserMayNotReadIsLeftAndNothingIsSaved) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to become another user for the load";
+  ExpectErrors();
+  const std::string text = Record([](auto&) {});
+  WriteSave(text);
+  ASSERT_EQ(::chmod(SaveAndLoad::SavePath().c_str(), 0600), 0);
+  ASSERT_EQ(::seteuid(65534), 0);
+  SaveAndLoad* save = StartRun();
+  ASSERT_EQ(::seteuid(0), 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Permission denied"));
+  save->Save();
+  EXPECT_TRUE(SaveAndLoad::LastSaveFailed());
+  EXPECT_EQ(ReadSave(), text);
+  EXPECT_FALSE(engine::FileExists(SaveAndLoad::SavePath() + ".unreadable"));
+}
+
+TEST_F(SaveAndLoadTest, AnUnparsableRecordReachedThroughALinkIsNotQuoted) {
+  ExpectErrors();
+  const std::string elsewhere = dataFolder.Root() + "/elsewhere";
+  // An unclosed text: the parser's message would quote all of it.
+  ASSERT_TRUE(engine::WriteNewFile(elsewhere, "\"secret-words here"));
+  std::filesystem::create_symlink(elsewhere, SaveAndLoad::SavePath());
+  StartRun();
+  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  const std::string line = log.Texts(LogLevel::Error)[0];
+  EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+  EXPECT_NE(line.find("through a link"), std::string::npos) << line;
+  EXPECT_EQ(engine::ReadWholeFile(elsewhere), "\"secret-words here") << "the link's target is left alone";
+}
+
+// Saves in its wake, as the map's start-up counts a session on every return.
+class SavesInWake : public engine::Component {
+ public:
+  std::string seen;
+  void OnWake() override {
+    SaveAndLoad* save = SaveAndLoad::instance();
+    seen = engine::ReadWholeFile(SaveAndLoad::SavePath()).value_or("<missing>");
+    save->gunSaveClass.sessionCount += 1;
+    save->Save();
+  }
+};
+class SavesAndChangesScene : public engine::Component {
+ public:
+  void OnUpdate() override {
+    SaveAndLoad::instance()->gunSaveClass.currentMoney = 9;
+    SaveAndLoad::instance()->Save();
+    world().LoadScene(1);
+  }
+};
+
+TEST_F(SaveAndLoadTest, AFrameEndingInASceneChangeIsWrittenOnceWithTheNewScenesSaves) {
+  SaveAndLoad* save = StartRun();
+  save->Save();
+  const std::string before = ReadSave();
+  SavesInWake* waker = nullptr;
+  world().RegisterScene(1, "Next", [&](World& w) {
+    waker = w.CreateObject("Waker")->AddComponent<SavesInWake>();
+    return true;
+  });
+  world().CreateObject("Leaver")->AddComponent<SavesAndChangesScene>();
+  Step();
+  ASSERT_NE(waker, nullptr);
+  EXPECT_EQ(waker->seen, before) << "the frame's save waits for the scene change";
+  EXPECT_FALSE(save->SaveWaiting()) << "written once the scene is loaded";
+  EXPECT_NE(ReadSave().find(R"({"sessionCount":1,)"), std::string::npos) << ReadSave();
+  EXPECT_NE(ReadSave().find(R"("currentMoney":9.0,)"), std::string::npos) << ReadSave();
 }

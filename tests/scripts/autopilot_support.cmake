@@ -1,13 +1,16 @@
 # What the scripts that run the `outpost` program share: a fresh data folder, a run checked for its
 # exit and logged errors, and the save record read back. OUTPOST and WORK come from the test.
 
-# Empties WORK and names the data folder in it: DATA, and SAVE, the record's file (its name is
-# appended to the folder's path without a separator).
+# Empties WORK and names the game's folder in it: DATA (what `--data-dir` takes), FILES (the data
+# folder inside it) and SAVE, the record's file. SAVE follows SaveAndLoad::SavePath: the record's
+# name appended to the data folder's path without a separator, so it lies in DATA; every run that
+# reads the record fails when the program wrote it anywhere else.
 macro(outpost_fresh_data_folder)
   file(REMOVE_RECURSE ${WORK})
   file(MAKE_DIRECTORY ${WORK})
   set(DATA "${WORK}/data")
-  set(SAVE "${DATA}saveAndLoad.Json")
+  set(FILES "${DATA}/files")
+  set(SAVE "${FILES}saveAndLoad.Json")
 endmacro()
 
 # Runs `outpost ARGS...` and sets `out` and `err` in the caller. A non-zero exit fails the script;

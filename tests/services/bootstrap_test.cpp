@@ -144,12 +144,12 @@ TEST_F(BootstrapTest, PausingTheGameTriesAnAppOpenAd) {
 TEST_F(BootstrapTest, TheSessionCountStopsAtItsLargestValue) {
   GunSaveClass stored;
   stored.InitializeGuns();
-  stored.sessionCount = std::numeric_limits<int>::max();
+  stored.sessionCount = GunSaveClass::kMaxCount;
   ASSERT_TRUE(engine::WriteFileAtomic(SaveAndLoad::SavePath(), stored.ToJsonText()));
   RegisterMenuScene(world());
   world().LoadSceneNow(0);
-  EXPECT_EQ(ServicesBootstrap::SessionCount(), std::numeric_limits<int>::max())
-      << "not a first session again";
-  EXPECT_NE(engine::ReadWholeFile(SaveAndLoad::SavePath())->find("\"sessionCount\":2147483647"),
-            std::string::npos);
+  EXPECT_EQ(ServicesBootstrap::SessionCount(), GunSaveClass::kMaxCount) << "not a first session again";
+  EXPECT_NE(engine::ReadWholeFile(SaveAndLoad::SavePath())->find("\"sessionCount\":1000000000,"),
+            std::string::npos)
+      << "a count the next load still takes";
 }

@@ -12,7 +12,8 @@ ScratchDataFolder::ScratchDataFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "outpost-test-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
   root_ = pattern;
-  data_ = root_ + "/data";
+  // The scratch root is the game's folder, as `--data-dir` names it.
+  data_ = engine::DataFolder::FilesFolderOf(root_);
   engine::DataFolder::SetPath(data_);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// A temporary data folder for one test: made fresh, pointed at, removed afterwards. The data folder
-// is a child of the scratch root, so the save record (written beside the data folder) lands inside
-// the root and goes with it.
+// A temporary game's folder for one test: made fresh, its data folder pointed at, removed
+// afterwards. The data folder is the root's "files" folder, so the save record (named after the
+// data folder, beside it) lands inside the root and goes with it.
 #include <string>
 
 namespace testing_support {
@@ -13,6 +13,7 @@ class ScratchDataFolder {
   ScratchDataFolder(const ScratchDataFolder&) = delete;
   ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
 
+  // The game's folder.
   const std::string& Root() const { return root_; }
   // The data folder itself (what engine::DataFolder::Path() now returns).
   const std::string& Path() const { return data_; }

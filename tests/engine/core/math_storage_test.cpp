@@ -187,6 +187,9 @@ TEST_F(StorageTest, PlantedLinksAreNeverWrittenThrough) {
   fs::create_symlink(victim, events);
   EXPECT_FALSE(AppendLine(events, "event"));
   EXPECT_TRUE(cap.Contains(LogLevel::Error, "Cannot append"));
+  const std::string hardLinked = dir + "/events2.jsonl";
+  fs::create_hard_link(victim, hardLinked);
+  EXPECT_FALSE(AppendLine(hardLinked, "event")) << "a planted hard link reaches the victim too";
 
   fs::create_symlink(victim, path + ".original");
   EXPECT_EQ(WriteAsideCopy(path, ".original", "old"), path + ".original.1");
