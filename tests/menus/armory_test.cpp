@@ -467,6 +467,30 @@ TEST_F(ArmoryTest, ShortRowListsAreReportedAndServedUpToTheirLength) {
 
 namespace {
 
+TEST_F(ArmoryTest, ItemWithoutItsDataIsNeitherUnlockedNorUnlockable) {
+  // Without its data asset an item has no unlock level: neither the level rule nor the unlock
+  // button may take it for one already reached.
+  WriteRecord(Record());
+  ASSERT_TRUE(world().LoadSceneNow(0));
+  SaveAndLoad::instance()->specialWeaponList[1]->specialWeaponSO.reset();
+  SaveAndLoad::instance()->troopList[1]->troopSO.reset();
+  StepSeconds(0.6);
+  EXPECT_FALSE(Live().GetSpecialWeaponUserData(1).unlocked);
+  EXPECT_FALSE(Live().GetTroopUserData(1).unlocked);
+  EXPECT_TRUE(Live().GetSpecialWeaponUserData(0).unlocked) << "the others keep their rule";
+  int warnings = 0;
+  for (const auto& line : log.Lines())
+    warnings +=
+        line.level == engine::LogLevel::Warning && line.text.find("no data asset") != std::string::npos;
+  EXPECT_EQ(warnings, 2);
+  for (const char* category : {"Special", "Troop"}) {
+    SCOPED_TRACE(category);
+    OpenArmory(category);
+    EXPECT_TRUE(Active(Row(category, 1, "LockCover")));
+    EXPECT_FALSE(Pressable(Row(category, 1, "Unlock")));
+  }
+}
+
 TEST_F(ArmoryTest, MissingNavigationAndSoundsSkipOnlyTheirOwnSteps) {
   WriteRecord(Record([](GunSaveClass& r) { r.currentLevelIndex = 2; }));
   ASSERT_TRUE(world().LoadSceneNow(0));

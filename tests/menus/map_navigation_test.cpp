@@ -46,15 +46,18 @@ TEST_F(MapTest, FreshRecordReachesTheFirstLevelOnly) {
 }
 
 TEST_F(MapTest, ChosenLevelIsSavedAndTheMapReloadsOnIt) {
+  // The map follows the current index, not the unlocked count: an older or edited record may hold
+  // an index past it, and every level button it shows still takes the player there.
   LoadMenu([](GunSaveClass& r) {
     r.currentLevelIndex = 7;
-    r.levelUnlocked = 8;
+    r.levelUnlocked = 1;
   });
   EXPECT_EQ(Reachable(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
   const int sessions = Live().sessionCount;
   Tap(LevelButton(2), 1.1);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Level choosen:2"));
   EXPECT_EQ(Saved().currentLevelIndex, 2);
+  EXPECT_EQ(Saved().levelUnlocked, 1);
   EXPECT_EQ(Live().sessionCount, sessions + 1) << "a reload of the menu is a new session";
   EXPECT_EQ(Reachable(), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(Marked(), std::vector<int>{2});
@@ -71,7 +74,6 @@ TEST_F(MapTest, LevelIndexBeyondTheMapIsHarmless) {
   LevelSelection* map = world().FindFirstActive<LevelSelection>();
   map->ChoseLevel(15);
   map->ChoseLevel(-1);
-  map->ChoseLevel(3);  // on the map, but not unlocked (one level unlocked)
   Step();
   EXPECT_EQ(Live().currentLevelIndex, 20);
   EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "Level choosen:"));
