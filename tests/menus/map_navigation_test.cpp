@@ -2,8 +2,12 @@
 // the loading screen into the play scene, on the real menu scene driven by taps.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/time.h"
+#include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/rect_transform.h"
 #include "menu_fixture.h"
 #include "menus/level_selection.h"
 #include "menus/loading_scene.h"
@@ -166,6 +170,176 @@ TEST_F(NavigationTest, ArmoryAndShopTabsShowOneGroup) {
     for (int p = 0; p < 3; ++p) EXPECT_EQ(Active(std::string(kUI) + "ShopUI/" + panels[p]), p == t.shown);
   }
 }
+
+// Each slide and pop-up of the menus, frame by frame from the tap that starts it: where it starts,
+// where it ends, over how long and along which ease.
+struct MotionCase {
+  const char* name;
+  std::vector<std::string> before;  // taps that set the scene, each left to settle
+  std::string tap;                  // the tap that starts the motion (empty: loading the menu does)
+  std::string object;
+  enum Property { kWorldX, kAnchoredY, kScale } property;
+  bool fromRest;  // start and end are offsets from where the object rests before the tap
+  float start, end, duration;
+  engine::Ease ease;
+  bool yoyo = false;  // endless back and forth
+};
+
+class MotionTest : public MenuTest, public testing::WithParamInterface<MotionCase> {
+ protected:
+  float Value(const MotionCase& c) {
+    engine::SceneObject* o = At(c.object);
+    if (!o) return 0;
+    switch (c.property) {
+      case MotionCase::kWorldX:
+        return o->transform().Position().x;
+      case MotionCase::kAnchoredY:
+        return o->GetComponent<engine::RectTransform>()->AnchoredPosition().y;
+      case MotionCase::kScale:
+        return o->transform().LocalScale().x;
+    }
+    return 0;
+  }
+};
+
+TEST_P(MotionTest, FollowsItsEaseOverItsDuration) {
+  const MotionCase& c = GetParam();
+  WriteRecord(Record([](GunSaveClass& r) { r.currentLevelIndex = 2; }));  // a gun to pulse the badge for
+  if (c.tap.empty()) {
+    Step();  // the world's first frame has no length; the menu's first frame then does
+    ASSERT_TRUE(world().LoadSceneNow(0));
+    Step();
+  } else {
+    ASSERT_TRUE(world().LoadSceneNow(0));
+    StepSeconds(0.6);
+    for (const std::string& t : c.before) Tap(t, 0.6);
+  }
+  const float rest = c.fromRest ? Value(c) : 0;
+  if (!c.tap.empty()) finger.Tap(*At(c.tap));  // its last frame is the motion's first
+  const float from = rest + c.start, to = rest + c.end;
+  const int frames = static_cast<int>(std::ceil(c.duration * 60 * (c.yoyo ? 2 : 1))) + 3;
+  for (int k = 0; k < frames; ++k) {
+    const float passes = static_cast<float>(k + 1) / 60.0f / c.duration;
+    float expected;
+    if (c.yoyo) {
+      const int pass = static_cast<int>(std::floor(passes));
+      float f = passes - static_cast<float>(pass);
+      if (pass % 2 == 1) f = 1 - f;
+      expected = from + (to - from) * engine::EaseValue(c.ease, f);
+    } else {
+      expected = passes >= 1 ? to : from + (to - from) * engine::EaseValue(c.ease, passes);
+    }
+    ASSERT_NEAR(Value(c), expected, 2e-3f * std::max(1.0f, std::abs(to - from))) << "frame " << k;
+    Step();
+  }
+}
+
+// The scene's paths, for the table below.
+struct Paths : MenuTest {
+  using MenuTest::Armory;
+  using MenuTest::Bar;
+  using MenuTest::kUI;
+  using MenuTest::Row;
+  using MenuTest::ShowCase;
+};
+
+const MotionCase kMotions[] = {
+    {"PlayPanelRisesFromBelow",
+     {Paths::Bar("ShopTab")},
+     Paths::Bar("PlayTab"),
+     std::string(Paths::kUI) + "PlayUI",
+     MotionCase::kAnchoredY,
+     true,
+     -505,
+     0,
+     0.5f,
+     engine::Ease::InQuart},
+    {"ArmoryEntersFromTheLeft",
+     {},
+     Paths::Bar("ArmoryTab"),
+     std::string(Paths::kUI) + "ArmoryUI",
+     MotionCase::kWorldX,
+     false,
+     -1000,
+     960,
+     0.15f,
+     engine::Ease::InQuart},
+    {"ShopEntersFromTheRight",
+     {},
+     Paths::Bar("ShopTab"),
+     std::string(Paths::kUI) + "ShopUI",
+     MotionCase::kWorldX,
+     false,
+     1000,
+     960,
+     0.15f,
+     engine::Ease::InQuart},
+    {"ArmoryTabListRises",
+     {Paths::Bar("ArmoryTab")},
+     Paths::Armory("TroopsTab"),
+     Paths::Armory("TroopGroup/List"),
+     MotionCase::kAnchoredY,
+     true,
+     -505,
+     0,
+     0.1f,
+     engine::Ease::InQuart},
+    {"SettingsRise",
+     {},
+     std::string(Paths::kUI) + "TopBar/SettingsButton",
+     "Canvas/SettingsPanel/Inner",
+     MotionCase::kAnchoredY,
+     true,
+     -505,
+     0,
+     0.3f,
+     engine::Ease::InQuart},
+    {"ShowCaseGrowsIn",
+     {Paths::Bar("ArmoryTab")},
+     Paths::Row("Main", 0, "Picture"),
+     Paths::Armory("GunShowPannel"),
+     MotionCase::kScale,
+     false,
+     0,
+     1,
+     0.3f,
+     engine::Ease::OutBack},
+    {"ShowCaseShrinksAway",
+     {Paths::Bar("ArmoryTab"), Paths::Row("Main", 0, "Picture")},
+     Paths::ShowCase("Main", "Close"),
+     Paths::Armory("GunShowPannel"),
+     MotionCase::kScale,
+     false,
+     1,
+     0,
+     0.3f,
+     engine::Ease::InBack},
+    {"TroopShowCaseGrowsIn",
+     {Paths::Bar("ArmoryTab"), Paths::Armory("TroopsTab")},
+     Paths::Row("Troop", 0, "Picture"),
+     Paths::Armory("TroopShowPannel"),
+     MotionCase::kScale,
+     false,
+     0,
+     1,
+     0.3f,
+     engine::Ease::OutBack},
+    {"UnlockBadgePulsesBackAndForth",
+     {},
+     "",
+     Paths::Bar("ArmoryTab/Badge"),
+     MotionCase::kScale,
+     false,
+     1,
+     1.5f,
+     1.0f,
+     engine::Ease::InOutQuart,
+     true},
+};
+INSTANTIATE_TEST_SUITE_P(Menus, MotionTest, testing::ValuesIn(kMotions),
+                         [](const testing::TestParamInfo<MotionCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST_F(NavigationTest, ShowCaseReopenedWhileClosingOpensFully) {
   LoadMenu();
