@@ -454,6 +454,8 @@ TEST_P(GunLevelRuleTest, UnlocksTheGunOfTheCurrentLevelOnly) {
   }
   EXPECT_EQ(Active(Bar("ArmoryTab/Badge")), c.badge);
   EXPECT_EQ(UIButtonNavigation::instance()->isGunUnlocked, c.badge);
+  OpenArmory();
+  EXPECT_EQ(Plays("menu_unlockgun"), c.badge ? 1 : 0) << "the unlock sound belongs to an unlock";
 }
 INSTANTIATE_TEST_SUITE_P(Levels, GunLevelRuleTest,
                          testing::Values(GunRuleCase{0, {0}, false},     // the carbine is already unlocked

@@ -9,6 +9,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/rect_transform.h"
 #include "menu_fixture.h"
+#include "menus/gun_ui_ux.h"
 #include "menus/level_selection.h"
 #include "menus/loading_scene.h"
 
@@ -57,6 +58,9 @@ TEST_F(MapTest, ChosenLevelIsSavedAndTheMapReloadsOnIt) {
     r.levelUnlocked = 1;
   });
   EXPECT_EQ(Reachable(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  StepSeconds(0.5);  // the rest of the flight, to the eighth level up the map
+  EXPECT_NEAR(Camera()->transform().Position().x, MapLevel(7).x, 1e-3);
+  EXPECT_NEAR(Camera()->transform().Position().z, MapLevel(7).z, 1e-3);
   const int sessions = Live().sessionCount;
   Tap(LevelButton(2), 1.1);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Level choosen:2"));
@@ -66,6 +70,7 @@ TEST_F(MapTest, ChosenLevelIsSavedAndTheMapReloadsOnIt) {
   EXPECT_EQ(Reachable(), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(Marked(), std::vector<int>{2});
   EXPECT_NEAR(Camera()->transform().Position().x, MapLevel(2).x, 1e-3);
+  EXPECT_NEAR(Camera()->transform().Position().z, MapLevel(2).z, 1e-3);
 }
 
 TEST_F(MapTest, LevelIndexBeyondTheMapIsHarmless) {
@@ -182,7 +187,8 @@ struct MotionCase {
   bool fromRest;  // start and end are offsets from where the object rests before the tap
   float start, end, duration;
   engine::Ease ease;
-  bool yoyo = false;  // endless back and forth
+  bool yoyo = false;      // endless back and forth
+  bool gunCurve = false;  // eased by the gun screen's curve instead
 };
 
 class MotionTest : public MenuTest, public testing::WithParamInterface<MotionCase> {
@@ -204,7 +210,11 @@ class MotionTest : public MenuTest, public testing::WithParamInterface<MotionCas
 
 TEST_P(MotionTest, FollowsItsEaseOverItsDuration) {
   const MotionCase& c = GetParam();
-  WriteRecord(Record([](GunSaveClass& r) { r.currentLevelIndex = 2; }));  // a gun to pulse the badge for
+  WriteRecord(Record([](GunSaveClass& r) {
+    r.currentLevelIndex = 2;  // a gun unlocked: the badge pulses, the armory animates it
+    r.guns[0].cardObtained = 3;
+    r.currentMoney = 1000;  // the carbine's upgrade affordable: its price pulses
+  }));
   if (c.tap.empty()) {
     Step();  // the world's first frame has no length; the menu's first frame then does
     ASSERT_TRUE(world().LoadSceneNow(0));
@@ -221,7 +231,11 @@ TEST_P(MotionTest, FollowsItsEaseOverItsDuration) {
   for (int k = 0; k < frames; ++k) {
     const float passes = static_cast<float>(k + 1) / 60.0f / c.duration;
     float expected;
-    if (c.yoyo) {
+    if (c.gunCurve) {
+      const engine::AnimationCurve& curve = world().FindFirstActive<GunUIUX>()->curve;
+      const float last = curve.Empty() ? 1.0f : curve.Keys().back().time;
+      expected = from + (to - from) * curve.Evaluate(std::min(passes, 1.0f) * last);
+    } else if (c.yoyo) {
       const int pass = static_cast<int>(std::floor(passes));
       float f = passes - static_cast<float>(pass);
       if (pass % 2 == 1) f = 1 - f;
@@ -324,6 +338,30 @@ const MotionCase kMotions[] = {
      1,
      0.3f,
      engine::Ease::OutBack},
+    {"UpgradePricePulses",
+     {Paths::Bar("ArmoryTab")},
+     Paths::Row("Main", 0, "Picture"),
+     Paths::ShowCase("Main", "Upgrade/UpgradeLabel"),
+     MotionCase::kScale,
+     false,
+     1,
+     1.5f,
+     0.5f,
+     engine::Ease::Linear,
+     false,
+     true},
+    {"UnlockedGunGrowsOnTheFirstArmoryVisit",
+     {},
+     Paths::Bar("ArmoryTab"),
+     Paths::Row("Main", 1, "Picture"),
+     MotionCase::kScale,
+     false,
+     1,
+     2,
+     4.0f,
+     engine::Ease::Linear,
+     false,
+     true},
     {"UnlockBadgePulsesBackAndForth",
      {},
      "",

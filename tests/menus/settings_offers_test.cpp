@@ -15,6 +15,7 @@
 #include "menus/special_wp_ui_ux.h"
 #include "menus/switch_toggle.h"
 #include "menus/troop_ui_ux.h"
+#include "services/ads_position.h"
 
 namespace {
 
@@ -31,6 +32,11 @@ class SettingsTest : public MenuTest {
     return db;
   }
   void OpenSettings() { Tap(std::string(kUI) + "TopBar/SettingsButton"); }
+  static void ExpectColour(const engine::Color& is, const engine::Color& should) {
+    EXPECT_NEAR(is.r, should.r, 1e-3);
+    EXPECT_NEAR(is.g, should.g, 1e-3);
+    EXPECT_NEAR(is.b, should.b, 1e-3);
+  }
 };
 
 TEST_F(SettingsTest, EachSwitchSetsItsFlagTheMixerAndTheLook) {
@@ -43,11 +49,19 @@ TEST_F(SettingsTest, EachSwitchSetsItsFlagTheMixerAndTheLook) {
                   {"HapticsSwitch", nullptr, &GunSaveClass::haptics_On}};
   LoadMenu();
   OpenSettings();
+  // The off colours the scene gives every switch; the on colours are the images' own.
+  const engine::Color offBackground{127 / 255.0f, 140 / 255.0f, 141 / 255.0f, 1},
+      offHandle{189 / 255.0f, 195 / 255.0f, 199 / 255.0f, 1};
   for (const auto& s : switches) {
     SCOPED_TRACE(s.name);
     const engine::Vec2 onPosition =
         At(Switch(s.name) + "/Background/Handle")->GetComponent<engine::RectTransform>()->AnchoredPosition();
+    engine::Image* background = At(Switch(s.name) + "/Background")->GetComponent<engine::Image>();
+    engine::Image* handle = At(Switch(s.name) + "/Background/Handle")->GetComponent<engine::Image>();
+    const engine::Color onBackground = background->color, onHandle = handle->color;
     Tap(Switch(s.name), 0.1);
+    ExpectColour(background->color, offBackground);
+    ExpectColour(handle->color, offHandle);
     EXPECT_FALSE(Saved().*s.flag);
     EXPECT_EQ(TextOf(Switch(s.name) + "/Off"), "Off");
     EXPECT_EQ(TextOf(Switch(s.name) + "/On"), "");
@@ -57,6 +71,8 @@ TEST_F(SettingsTest, EachSwitchSetsItsFlagTheMixerAndTheLook) {
     if (s.parameter) EXPECT_EQ(Decibels(s.parameter), -80);
     Tap(Switch(s.name), 0.1);
     EXPECT_TRUE(Saved().*s.flag);
+    ExpectColour(background->color, onBackground);
+    ExpectColour(handle->color, onHandle);
     EXPECT_EQ(TextOf(Switch(s.name) + "/On"), "On");
     if (s.parameter) EXPECT_EQ(Decibels(s.parameter), 0);
   }
@@ -166,6 +182,7 @@ TEST_F(SettingsTest, CloseWithAnInterstitialWaitsForTheAd) {
   const int shows = sdk().interstitial().ShowRequests();
   Tap(Switch("Close"), 1);
   EXPECT_EQ(sdk().interstitial().ShowRequests(), shows + 1);
+  EXPECT_EQ(AdsPosition::positionInterstitial, "next_level");
   EXPECT_TRUE(Active("Canvas/SettingsPanel")) << "the ad is on the screen";
   StepSeconds(6);
   EXPECT_FALSE(Active("Canvas/SettingsPanel"));
@@ -332,6 +349,7 @@ TEST_F(OffersTest, GoldenGunTakesTwoAdsAndCountsOnAfterIt) {
   Watch(offer);
   EXPECT_EQ(TextOf(Shop(offer + "/Watched")), "3/2");
   EXPECT_EQ(Saved().GoldenAds_counter, 3);
+  EXPECT_TRUE(Active(Shop(offer))) << "only the second ad hides the offer";
 }
 
 TEST_F(OffersTest, FreeMoneyAddsAThousandEachTime) {
