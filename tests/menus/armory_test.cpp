@@ -581,6 +581,13 @@ TEST_F(ArmoryTest, ShortRowListsAreReportedAndServedUpToTheirLength) {
   for (const auto& line : log.Lines()) errors += line.level == engine::LogLevel::Error;
   EXPECT_EQ(errors, 1);
   screen.BuyCard(5);  // ignored: beyond the rows served
+  // The same for an item list shorter than the rows: the rows past it have no item to show.
+  SaveAndLoad::instance()->troopList.resize(2);
+  TroopUIUX::instance()->UpdateUI();
+  EXPECT_EQ(TroopUIUX::instance()->Rows(), 2);
+  errors = 0;
+  for (const auto& line : log.Lines()) errors += line.level == engine::LogLevel::Error;
+  EXPECT_EQ(errors, 2);
 }
 
 }  // namespace
