@@ -116,6 +116,7 @@ const RowCase kRows[] = {
      "Main",
      1,
      {{"Level", ""},
+      {"Name", "Battle Rifle"},  // the gun screen clears the level of a locked row, not its name
       {"Inventory", "LOCKED"},
       {"BuyCard/BuyCardLabel", "???"},
       {"LockCover/UnlockLevel", "3"}},
@@ -244,7 +245,7 @@ TEST_P(OtherScreensUpgradeTest, UpgradeSpendsAndRaisesTheLevel) {
   const UpgradeCase& c = GetParam();
   LoadMenu([&](GunSaveClass& r) {
     ItemOf(r, c.category, 0).cardObtained = 4;
-    r.currentMoney = c.price + 7;  // enough, to the coin, plus a little
+    r.currentMoney = c.price + 7;  // enough, and a little over
   });
   OpenArmory(c.category);
   Tap(Row(c.category, 0, "Picture"));

@@ -152,11 +152,12 @@ TEST_F(NavigationTest, TweensRunInRealTimeFromTheMenuOn) {
 TEST_F(NavigationTest, ArmoryAndShopTabsShowOneGroup) {
   LoadMenu();
   Tap(Bar("ArmoryTab"));
+  const char* groups[] = {"MainWeaponGroup", "SpecialWeaponGroup", "TroopGroup"};
+  for (int g = 0; g < 3; ++g) EXPECT_EQ(Active(Armory(groups[g])), g == 0) << "at first " << groups[g];
   const struct {
     const char* tab;
     int shown;
   } armoryTabs[] = {{"SpecialTab", 1}, {"TroopsTab", 2}, {"GunsTab", 0}};
-  const char* groups[] = {"MainWeaponGroup", "SpecialWeaponGroup", "TroopGroup"};
   for (const auto& t : armoryTabs) {
     SCOPED_TRACE(t.tab);
     Tap(Armory(t.tab), 0.2);
@@ -164,11 +165,13 @@ TEST_F(NavigationTest, ArmoryAndShopTabsShowOneGroup) {
     EXPECT_NEAR(At(Armory(std::string(groups[t.shown]) + "/List"))->transform().LocalPosition().y, -40, 1e-3);
   }
   Tap(Bar("ShopTab"));
+  const char* panels[] = {"GunCardPannel", "SpecialCardPannel", "TroopCardPannel"};
+  for (int p = 0; p < 3; ++p)
+    EXPECT_EQ(Active(std::string(kUI) + "ShopUI/" + panels[p]), p == 0) << "at first " << panels[p];
   const struct {
     const char* tab;
     int shown;
   } shopTabs[] = {{"TroopCardsTab", 2}, {"SpecialCardsTab", 1}, {"GunCardsTab", 0}};
-  const char* panels[] = {"GunCardPannel", "SpecialCardPannel", "TroopCardPannel"};
   for (const auto& t : shopTabs) {
     SCOPED_TRACE(t.tab);
     Tap(std::string(kUI) + "ShopUI/" + t.tab, 0.1);
