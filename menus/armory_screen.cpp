@@ -94,6 +94,12 @@ bool ArmoryScreen<Base>::ValidRow(int index, const char* operation) const {
 }
 
 template <class Base>
+void ArmoryScreen<Base>::WarnNoData(int id, const char* consequence) const {
+  engine::Log::Warning(std::string(ScreenName()) + ": item " + Int(id) + " has no data asset; " +
+                       consequence + ".");
+}
+
+template <class Base>
 GunSaveClass* ArmoryScreen<Base>::Record() const {
   SaveAndLoad* save = SaveComponent();
   if (!save) {
@@ -191,7 +197,9 @@ void ArmoryScreen<Base>::RefreshRow(GunSaveClass& record, int i) {
     Show(At(upgrade_Icon, i), false);
     Enable(At(LockImage, i), true);
     Interactable(At(showGunPannel_Btt, i), false);
-    Interactable(At(Unlock_Btt, i), item.levelUnlock <= static_cast<float>(record.playerLevel));
+    // Without its data the item has no unlock level to reach.
+    Interactable(At(Unlock_Btt, i),
+                 item.present && item.levelUnlock <= static_cast<float>(record.playerLevel));
     SetText(At(cardPrices, i), "???");
     Interactable(At(BuyCard_Btt, i), false);
     Enable(At(CardLockImage, i), true);
@@ -364,7 +372,12 @@ void ArmoryScreen<Base>::UnlockEveryReachedItem(bool newUnlockPulses, bool badge
   // Unlocks made here reach the file with the record's next save.
   const int rows = Rows();
   for (int i = 0; i < rows; ++i) {
-    if (Item(i).levelUnlock - 1.0f > static_cast<float>(record->currentLevelIndex)) continue;
+    const ArmoryItem item = Item(i);
+    if (!item.present) {
+      WarnNoData(i, "the level rule leaves it as it is");
+      continue;
+    }
+    if (item.levelUnlock - 1.0f > static_cast<float>(record->currentLevelIndex)) continue;
     ItemUserData& progress = Progress(*record, i);
     if (progress.unlocked) {
       SetBadge(badgeForReached);

@@ -125,6 +125,8 @@ class ArmoryScreen : public Base {
   GunSaveClass* Record() const;
   void SaveRecord() const;
   bool ValidRow(int index, const char* operation) const;
+  // A step that needs item `id`'s data asset is skipped, and says so.
+  void WarnNoData(int id, const char* consequence) const;
 
   void OnDestroy() override;
 

@@ -68,6 +68,10 @@ void GunUIUX::CheckLevelUp() {
   const int rows = Rows();
   for (int i = 0; i <= rows - 3; ++i) {
     const ArmoryItem item = Item(i);
+    if (!item.present) {
+      WarnNoData(i, "the level rule leaves it as it is");
+      continue;
+    }
     if (item.levelUnlock - 1.0f != static_cast<float>(record->currentLevelIndex)) continue;
     GunUserData& progress = record->GetGunUserData(i);
     if (progress.unlocked) {

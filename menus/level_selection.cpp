@@ -64,12 +64,10 @@ void LevelSelection::MoveCamera() {
 void LevelSelection::ChoseLevel(int level) {
   SaveAndLoad* save = saveAndLoad.Get();
   if (!save) return;
-  // Only levels the player has unlocked, and that the map can show and fly to.
-  const GunSaveClass& record = save->gunSaveClass;
-  const int count = std::min({LevelCount(record), static_cast<int>(levels.size()), record.levelUnlocked});
+  // Only levels the map can show and fly to: the scene after the reload indexes its lists by it.
+  const int count = std::min(LevelCount(save->gunSaveClass), static_cast<int>(levels.size()));
   if (level < 0 || level >= count) {
-    engine::Log::Warning("LevelSelection: level " + std::to_string(level) +
-                         " is not an unlocked level of the map; ignored.");
+    engine::Log::Warning("LevelSelection: level " + std::to_string(level) + " is not on the map; ignored.");
     return;
   }
   currentLevelIndex = level;

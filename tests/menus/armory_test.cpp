@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/format.h"
 #include "engine/tween/tween.h"
 #include "menu_fixture.h"
 #include "menus/gun_ui_ux.h"
@@ -115,6 +116,7 @@ const RowCase kRows[] = {
      "Main",
      1,
      {{"Level", ""},
+      {"Name", "Battle Rifle"},  // the gun screen clears the level of a locked row, not its name
       {"Inventory", "LOCKED"},
       {"BuyCard/BuyCardLabel", "???"},
       {"LockCover/UnlockLevel", "3"}},
@@ -195,6 +197,86 @@ TEST_F(ArmoryTest, BuyThenUpgradeThroughTheShowCase) {
   EXPECT_EQ(saved.currentMoney, 0);
 }
 
+ItemUserData& ItemOf(GunSaveClass& r, const std::string& category, int id) {
+  if (category == "Main") return r.guns[static_cast<std::size_t>(id)];
+  if (category == "Special") return r.specialWeapons[static_cast<std::size_t>(id)];
+  return r.troops[static_cast<std::size_t>(id)];
+}
+
+struct PriceCase {
+  const char* category;
+  int id;
+  float price;
+};
+class ExactPriceTest : public ArmoryTest, public testing::WithParamInterface<PriceCase> {};
+
+TEST_P(ExactPriceTest, MoneyExactlyThePriceBuysTheCard) {
+  const PriceCase& c = GetParam();
+  LoadMenu([&](GunSaveClass& r) {
+    ItemOf(r, c.category, c.id).unlocked = true;
+    r.currentMoney = c.price;
+  });
+  OpenArmory(c.category);
+  Tap(Row(c.category, c.id, "BuyCard"));
+  const GunSaveClass saved = Saved();
+  EXPECT_EQ(ItemOf(const_cast<GunSaveClass&>(saved), c.category, c.id).cardObtained, 1);
+  EXPECT_EQ(saved.currentMoney, 0);
+  EXPECT_EQ(TextOf(Row(c.category, c.id, "Inventory")), "INVENTORY: 1");
+  EXPECT_FALSE(Pressable(Row(c.category, c.id, "BuyCard")));
+}
+INSTANTIATE_TEST_SUITE_P(Screens, ExactPriceTest,
+                         testing::Values(PriceCase{"Main", 3, 666}, PriceCase{"Special", 2, 605},
+                                         PriceCase{"Troop", 1, 550}),
+                         [](const testing::TestParamInfo<PriceCase>& i) {
+                           return std::string(i.param.category);
+                         });
+
+// The show-case's upgrade and the row's quick upgrade on the special-weapon and troop screens:
+// money and cards go, the level rises, and both the row and the show-case say so.
+struct UpgradeCase {
+  const char* category;
+  bool fromShowCase;
+  float price;             // of item 0 at level 1
+  const char* nextDamage;  // on the show-case at level 2
+};
+class OtherScreensUpgradeTest : public ArmoryTest, public testing::WithParamInterface<UpgradeCase> {};
+
+TEST_P(OtherScreensUpgradeTest, UpgradeSpendsAndRaisesTheLevel) {
+  const UpgradeCase& c = GetParam();
+  LoadMenu([&](GunSaveClass& r) {
+    ItemOf(r, c.category, 0).cardObtained = 4;
+    r.currentMoney = c.price + 7;  // enough, and a little over
+  });
+  OpenArmory(c.category);
+  Tap(Row(c.category, 0, "Picture"));
+  if (c.fromShowCase) {
+    ASSERT_TRUE(Pressable(ShowCase(c.category, "Upgrade")));
+    Tap(ShowCase(c.category, "Upgrade"));
+  } else {
+    EXPECT_EQ(TextOf(Row(c.category, 0, "QuickUpgrade/Price")), engine::format::Fixed(c.price, 0));
+    Tap(ShowCase(c.category, "Close"));
+    Tap(Row(c.category, 0, "QuickUpgrade"));
+  }
+  const GunSaveClass saved = Saved();
+  const ItemUserData& item = ItemOf(const_cast<GunSaveClass&>(saved), c.category, 0);
+  EXPECT_EQ(item.level, 2);
+  EXPECT_EQ(item.cardObtained, 1);
+  EXPECT_FLOAT_EQ(saved.currentMoney, 7);
+  EXPECT_EQ(TextOf(Row(c.category, 0, "Level")), "Lv.2");
+  EXPECT_EQ(TextOf(Row(c.category, 0, "Cards")), "1/5");
+  EXPECT_EQ(TextOf(ShowCase(c.category, "Level")), "LEVEL: 2");
+  EXPECT_EQ(TextOf(ShowCase(c.category, "NextDamage")), c.nextDamage);
+  EXPECT_FALSE(Pressable(ShowCase(c.category, "Upgrade")));
+}
+INSTANTIATE_TEST_SUITE_P(Screens, OtherScreensUpgradeTest,
+                         testing::Values(UpgradeCase{"Special", true, 300, "156.06"},
+                                         UpgradeCase{"Special", false, 300, "156.06"},
+                                         UpgradeCase{"Troop", true, 250, "15.61"},
+                                         UpgradeCase{"Troop", false, 250, "15.61"}),
+                         [](const testing::TestParamInfo<UpgradeCase>& i) {
+                           return std::string(i.param.category) + (i.param.fromShowCase ? "ShowCase" : "Row");
+                         });
+
 TEST_F(ArmoryTest, UpgradeFromFourCardsLeavesOne) {
   LoadMenu([](GunSaveClass& r) {
     r.guns[0].cardObtained = 4;
@@ -229,26 +311,43 @@ TEST_F(ArmoryTest, LevelCapIsOneAboveTheMaximum) {
   EXPECT_FALSE(world().FindFirstActive<GunUIUX>()->upgrade_Btt->interactable);
 }
 
-TEST_F(ArmoryTest, RowAndShowCaseEquipCallTheirOwnForms) {
-  LoadMenu([](GunSaveClass& r) {
-    r.guns[1].unlocked = true;
-    r.guns[2].unlocked = true;
+struct EquipCase {
+  const char* category;
+  int GunSaveClass::* equipped;
+};
+class EquipTest : public ArmoryTest, public testing::WithParamInterface<EquipCase> {};
+
+TEST_P(EquipTest, RowAndShowCaseEquipCallTheirOwnForms) {
+  const EquipCase& c = GetParam();
+  LoadMenu([&](GunSaveClass& r) {
+    ItemOf(r, c.category, 1).unlocked = true;
+    ItemOf(r, c.category, 2).unlocked = true;
   });
-  OpenArmory();
-  Tap(Row("Main", 1, "UnlockedControls/Equip"));  // EquipGun(1)
-  EXPECT_EQ(Live().currentGunEquipped, 1);
-  EXPECT_TRUE(Active(Row("Main", 1, "Equipped")));
-  EXPECT_FALSE(Active(Row("Main", 0, "Equipped")));
-  Tap(Row("Main", 2, "Picture"));
-  EXPECT_EQ(TextOf(ShowCase("Main", "Equip/EquipLabel")), "EQUIP");
-  Tap(ShowCase("Main", "Equip"));  // EquipGun(): the show-case item
-  EXPECT_EQ(Live().currentGunEquipped, 2);
-  EXPECT_EQ(Saved().currentGunEquipped, 2);
-  EXPECT_EQ(TextOf(ShowCase("Main", "Equip/EquipLabel")), "EQUIPPED");
-  EXPECT_TRUE(Active(ShowCase("Main", "Equipped")));
-  Tap(ShowCase("Main", "Close"));
-  EXPECT_FALSE(Active(ShowCase("Main", "Name")));
+  OpenArmory(c.category);
+  Tap(Row(c.category, 1, "UnlockedControls/Equip"));  // the row's form: its own id
+  EXPECT_EQ(Saved().*c.equipped, 1);
+  EXPECT_TRUE(Active(Row(c.category, 1, "Equipped")));
+  EXPECT_FALSE(Active(Row(c.category, 0, "Equipped")));
+  Tap(Row(c.category, 2, "Picture"));
+  EXPECT_EQ(TextOf(ShowCase(c.category, "Equip/EquipLabel")), "EQUIP");
+  EXPECT_FALSE(Active(ShowCase(c.category, "Equipped")));
+  Tap(ShowCase(c.category, "Equip"));  // the show-case's form: the item it shows
+  EXPECT_EQ(Saved().*c.equipped, 2);
+  EXPECT_EQ(TextOf(ShowCase(c.category, "Equip/EquipLabel")), "EQUIPPED");
+  EXPECT_FALSE(Pressable(ShowCase(c.category, "Equip")));
+  EXPECT_TRUE(Active(ShowCase(c.category, "Equipped")));
+  EXPECT_FALSE(Pressable(ShowCase(c.category, "Equipped")));
+  EXPECT_TRUE(Active(Row(c.category, 2, "Equipped")));
+  Tap(ShowCase(c.category, "Close"));
+  EXPECT_FALSE(Active(ShowCase(c.category, "Name")));
 }
+INSTANTIATE_TEST_SUITE_P(Screens, EquipTest,
+                         testing::Values(EquipCase{"Main", &GunSaveClass::currentGunEquipped},
+                                         EquipCase{"Special", &GunSaveClass::currentSpecialWeaponEquipped},
+                                         EquipCase{"Troop", &GunSaveClass::currentTroopEquipped}),
+                         [](const testing::TestParamInfo<EquipCase>& i) {
+                           return std::string(i.param.category);
+                         });
 
 TEST_F(ArmoryTest, UnlockByButtonShowsTheRowsControls) {
   LoadMenu([](GunSaveClass& r) {
@@ -356,6 +455,8 @@ TEST_P(GunLevelRuleTest, UnlocksTheGunOfTheCurrentLevelOnly) {
   }
   EXPECT_EQ(Active(Bar("ArmoryTab/Badge")), c.badge);
   EXPECT_EQ(UIButtonNavigation::instance()->isGunUnlocked, c.badge);
+  OpenArmory();
+  EXPECT_EQ(Plays("menu_unlockgun"), c.badge ? 1 : 0) << "the unlock sound belongs to an unlock";
 }
 INSTANTIATE_TEST_SUITE_P(Levels, GunLevelRuleTest,
                          testing::Values(GunRuleCase{0, {0}, false},     // the carbine is already unlocked
@@ -402,14 +503,34 @@ TEST_F(ArmoryTest, TroopBadgeShowsOnEveryStartOnceReached) {
   EXPECT_FALSE(Shown(Armory("SpecialTab/Badge")));
 }
 
-TEST_F(ArmoryTest, LevelUpIsConsumedAndSaved) {
-  LoadMenu([](GunSaveClass& r) {
-    r.isLevelUp = true;
+// Reads the player-level label each frame ahead of the armory's own frame work.
+class PlayerLevelProbe : public engine::Component {
+ public:
+  static constexpr int kExecutionOrder = -100;
+  engine::Text* label = nullptr;
+  std::vector<std::string> seen;
+  void OnUpdate() override { seen.push_back(label ? label->text : "<none>"); }
+};
+
+class PlayerLevelTest : public ArmoryTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(PlayerLevelTest, LevelUpShowsThePreviousLevelForOneFrame) {
+  const bool levelUp = GetParam();
+  WriteRecord(Record([&](GunSaveClass& r) {
+    r.isLevelUp = levelUp;
     r.levelUnlocked = 3;
-  });
-  EXPECT_EQ(TextOf(std::string(kUI) + "TopBar/PlayerLevel"), "3");
-  EXPECT_FALSE(Saved().isLevelUp);
+  }));
+  ASSERT_TRUE(world().LoadSceneNow(0));
+  auto* probe = world().CreateObject("Probe")->AddComponent<PlayerLevelProbe>();
+  probe->label = At(std::string(kUI) + "TopBar/PlayerLevel")->GetComponent<engine::Text>();
+  Step(3);
+  EXPECT_EQ(probe->seen,
+            levelUp ? (std::vector<std::string>{"2", "3", "3"}) : (std::vector<std::string>{"3", "3", "3"}));
+  EXPECT_FALSE(Saved().isLevelUp) << "the flag is consumed, and the file says so";
 }
+INSTANTIATE_TEST_SUITE_P(Flag, PlayerLevelTest, testing::Bool(), [](const testing::TestParamInfo<bool>& i) {
+  return std::string(i.param ? "AfterALevelUp" : "WithoutOne");
+});
 
 TEST_F(ArmoryTest, SpendingOnOneScreenIsCheckedOnAnother) {
   // The gun row's buy button still looks pressable after the money went on a special-weapon card.
@@ -461,11 +582,42 @@ TEST_F(ArmoryTest, ShortRowListsAreReportedAndServedUpToTheirLength) {
   for (const auto& line : log.Lines()) errors += line.level == engine::LogLevel::Error;
   EXPECT_EQ(errors, 1);
   screen.BuyCard(5);  // ignored: beyond the rows served
+  // The same for an item list shorter than the rows: the rows past it have no item to show.
+  SaveAndLoad::instance()->troopList.resize(2);
+  TroopUIUX::instance()->UpdateUI();
+  EXPECT_EQ(TroopUIUX::instance()->Rows(), 2);
+  errors = 0;
+  for (const auto& line : log.Lines()) errors += line.level == engine::LogLevel::Error;
+  EXPECT_EQ(errors, 2);
 }
 
 }  // namespace
 
 namespace {
+
+TEST_F(ArmoryTest, ItemWithoutItsDataIsNeitherUnlockedNorUnlockable) {
+  // Without its data asset an item has no unlock level: neither the level rule nor the unlock
+  // button may take it for one already reached.
+  WriteRecord(Record());
+  ASSERT_TRUE(world().LoadSceneNow(0));
+  SaveAndLoad::instance()->specialWeaponList[1]->specialWeaponSO.reset();
+  SaveAndLoad::instance()->troopList[1]->troopSO.reset();
+  StepSeconds(0.6);
+  EXPECT_FALSE(Live().GetSpecialWeaponUserData(1).unlocked);
+  EXPECT_FALSE(Live().GetTroopUserData(1).unlocked);
+  EXPECT_TRUE(Live().GetSpecialWeaponUserData(0).unlocked) << "the others keep their rule";
+  int warnings = 0;
+  for (const auto& line : log.Lines())
+    warnings +=
+        line.level == engine::LogLevel::Warning && line.text.find("no data asset") != std::string::npos;
+  EXPECT_EQ(warnings, 2);
+  for (const char* category : {"Special", "Troop"}) {
+    SCOPED_TRACE(category);
+    OpenArmory(category);
+    EXPECT_TRUE(Active(Row(category, 1, "LockCover")));
+    EXPECT_FALSE(Pressable(Row(category, 1, "Unlock")));
+  }
+}
 
 TEST_F(ArmoryTest, MissingNavigationAndSoundsSkipOnlyTheirOwnSteps) {
   WriteRecord(Record([](GunSaveClass& r) { r.currentLevelIndex = 2; }));

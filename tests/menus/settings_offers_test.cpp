@@ -4,13 +4,18 @@
 
 #include <set>
 
+#include "core/audio_source_pools.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/core/format.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
 #include "menu_fixture.h"
 #include "menus/free_currency_ads.h"
 #include "menus/sound_effect_menu_scene.h"
+#include "menus/special_wp_ui_ux.h"
 #include "menus/switch_toggle.h"
+#include "menus/troop_ui_ux.h"
+#include "services/ads_position.h"
 
 namespace {
 
@@ -27,6 +32,11 @@ class SettingsTest : public MenuTest {
     return db;
   }
   void OpenSettings() { Tap(std::string(kUI) + "TopBar/SettingsButton"); }
+  static void ExpectColour(const engine::Color& is, const engine::Color& should) {
+    EXPECT_NEAR(is.r, should.r, 1e-3);
+    EXPECT_NEAR(is.g, should.g, 1e-3);
+    EXPECT_NEAR(is.b, should.b, 1e-3);
+  }
 };
 
 TEST_F(SettingsTest, EachSwitchSetsItsFlagTheMixerAndTheLook) {
@@ -39,11 +49,19 @@ TEST_F(SettingsTest, EachSwitchSetsItsFlagTheMixerAndTheLook) {
                   {"HapticsSwitch", nullptr, &GunSaveClass::haptics_On}};
   LoadMenu();
   OpenSettings();
+  // The off colours the scene gives every switch; the on colours are the images' own.
+  const engine::Color offBackground{127 / 255.0f, 140 / 255.0f, 141 / 255.0f, 1},
+      offHandle{189 / 255.0f, 195 / 255.0f, 199 / 255.0f, 1};
   for (const auto& s : switches) {
     SCOPED_TRACE(s.name);
     const engine::Vec2 onPosition =
         At(Switch(s.name) + "/Background/Handle")->GetComponent<engine::RectTransform>()->AnchoredPosition();
+    engine::Image* background = At(Switch(s.name) + "/Background")->GetComponent<engine::Image>();
+    engine::Image* handle = At(Switch(s.name) + "/Background/Handle")->GetComponent<engine::Image>();
+    const engine::Color onBackground = background->color, onHandle = handle->color;
     Tap(Switch(s.name), 0.1);
+    ExpectColour(background->color, offBackground);
+    ExpectColour(handle->color, offHandle);
     EXPECT_FALSE(Saved().*s.flag);
     EXPECT_EQ(TextOf(Switch(s.name) + "/Off"), "Off");
     EXPECT_EQ(TextOf(Switch(s.name) + "/On"), "");
@@ -53,6 +71,8 @@ TEST_F(SettingsTest, EachSwitchSetsItsFlagTheMixerAndTheLook) {
     if (s.parameter) EXPECT_EQ(Decibels(s.parameter), -80);
     Tap(Switch(s.name), 0.1);
     EXPECT_TRUE(Saved().*s.flag);
+    ExpectColour(background->color, onBackground);
+    ExpectColour(handle->color, onHandle);
     EXPECT_EQ(TextOf(Switch(s.name) + "/On"), "On");
     if (s.parameter) EXPECT_EQ(Decibels(s.parameter), 0);
   }
@@ -61,15 +81,67 @@ TEST_F(SettingsTest, EachSwitchSetsItsFlagTheMixerAndTheLook) {
   EXPECT_EQ(Decibels("SFXVolume"), 0);
 }
 
-TEST_F(SettingsTest, SavedSettingsReachTheMixerWhenTheMenuLoads) {
-  LoadMenu([](GunSaveClass& r) { r.music_On = false; });
+struct SavedSoundCase {
+  bool music, sfx;
+};
+class SavedSoundTest : public SettingsTest, public testing::WithParamInterface<SavedSoundCase> {};
+
+TEST_P(SavedSoundTest, SavedSettingsReachTheMixerWhenTheMenuLoads) {
+  const SavedSoundCase& c = GetParam();
+  LoadMenu([&](GunSaveClass& r) {
+    r.music_On = c.music;
+    r.sfx_On = c.sfx;
+  });
   ASSERT_FALSE(Active("Canvas/SettingsPanel"));
-  EXPECT_EQ(Decibels("MusicVolume"), -80);
-  EXPECT_EQ(Decibels("SFXVolume"), 0);
+  EXPECT_EQ(Decibels("MusicVolume"), c.music ? 0 : -80);
+  EXPECT_EQ(Decibels("SFXVolume"), c.sfx ? 0 : -80);
   OpenSettings();
-  EXPECT_FALSE(At(Switch("MusicSwitch"))->GetComponent<engine::Toggle>()->IsOn());
-  EXPECT_EQ(TextOf(Switch("MusicSwitch/Off")), "Off");
+  EXPECT_EQ(At(Switch("MusicSwitch"))->GetComponent<engine::Toggle>()->IsOn(), c.music);
+  EXPECT_EQ(At(Switch("SoundSwitch"))->GetComponent<engine::Toggle>()->IsOn(), c.sfx);
+  EXPECT_EQ(TextOf(Switch("MusicSwitch/Off")), c.music ? "" : "Off");
+  EXPECT_EQ(TextOf(Switch("SoundSwitch/Off")), c.sfx ? "" : "Off");
+  EXPECT_EQ(Saved().music_On, c.music);
+  EXPECT_EQ(Saved().sfx_On, c.sfx);
+}
+INSTANTIATE_TEST_SUITE_P(Record, SavedSoundTest,
+                         testing::Values(SavedSoundCase{false, true}, SavedSoundCase{true, false},
+                                         SavedSoundCase{false, false}),
+                         [](const testing::TestParamInfo<SavedSoundCase>& i) {
+                           return std::string(i.param.music ? "MusicOn" : "MusicOff") +
+                                  (i.param.sfx ? "SoundsOn" : "SoundsOff");
+                         });
+
+TEST_F(SettingsTest, HapticsSwitchWritesOnlyItsOwnSetting) {
+  LoadMenu([](GunSaveClass& r) { r.music_On = false; });
+  OpenSettings();
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    Tap(Switch("HapticsSwitch"), 0.1);
+    const GunSaveClass saved = Saved();
+    EXPECT_EQ(saved.haptics_On, on);
+    EXPECT_FALSE(saved.music_On);
+    EXPECT_TRUE(saved.sfx_On);
+    EXPECT_EQ(Decibels("MusicVolume"), -80);
+    EXPECT_EQ(Decibels("SFXVolume"), 0);
+    EXPECT_FALSE(At(Switch("MusicSwitch"))->GetComponent<engine::Toggle>()->IsOn());
+  }
+}
+
+TEST_F(SettingsTest, SwitchWithoutItsToggleLeavesTheRecordAlone) {
+  WriteRecord(Record([](GunSaveClass& r) { r.music_On = false; }));
+  world().RegisterScene(5, "SwitchWithoutToggle", [](engine::World& w) {
+    w.CreateObject("SaveAndLoad")->AddComponent<SaveAndLoad>();
+    engine::SceneObject* sw = w.CreateObject("Switch");
+    sw->SetTag("MusicToggle");
+    sw->AddComponent<SwitchToggle>()->MusicSwitch();
+    return true;
+  });
+  ASSERT_TRUE(world().LoadSceneNow(5));
+  Step();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no toggle on the switch"));
+  world().FindFirstActive<SwitchToggle>()->MusicSwitch();
   EXPECT_FALSE(Saved().music_On);
+  EXPECT_FALSE(Live().music_On);
 }
 
 TEST_F(SettingsTest, SwitchedOffSoundsStaySilentInTheBattle) {
@@ -110,7 +182,27 @@ TEST_F(SettingsTest, CloseWithAnInterstitialWaitsForTheAd) {
   const int shows = sdk().interstitial().ShowRequests();
   Tap(Switch("Close"), 1);
   EXPECT_EQ(sdk().interstitial().ShowRequests(), shows + 1);
+  EXPECT_EQ(AdsPosition::positionInterstitial, "next_level");
   EXPECT_TRUE(Active("Canvas/SettingsPanel")) << "the ad is on the screen";
+  StepSeconds(6);
+  EXPECT_FALSE(Active("Canvas/SettingsPanel"));
+}
+
+TEST_F(SettingsTest, ClosingAcrossAMenuReloadLeavesTheNewPanelAlone) {
+  // The ad outlives the menu it was asked for: its close must not reach the old panel, nor the new.
+  LoadMenu();
+  StepUntil([&] { return manager().IsInterstitialLoaded() && manager().doneAdsInterval; }, 30);
+  ASSERT_TRUE(manager().IsInterstitialLoaded());
+  OpenSettings();
+  Tap(Switch("Close"), 0.5);
+  ASSERT_TRUE(Active("Canvas/SettingsPanel")) << "the ad is on the screen";
+  ASSERT_TRUE(world().LoadSceneNow(0));
+  StepSeconds(0.6);
+  OpenSettings();
+  ASSERT_TRUE(Active("Canvas/SettingsPanel"));
+  StepSeconds(6);
+  EXPECT_TRUE(Active("Canvas/SettingsPanel")) << "the old ad's close belongs to the old panel";
+  Tap(Switch("Close"), 0);
   StepSeconds(6);
   EXPECT_FALSE(Active("Canvas/SettingsPanel"));
 }
@@ -151,6 +243,19 @@ TEST_F(MenuTest, MenuLoadPlaysTheSpecialPanelSoundOnce) {
   EXPECT_EQ(opened, 1);
   Tap(Bar("ShopTab"));
   EXPECT_EQ(Plays("menu_openshop"), 1);
+}
+
+TEST_F(MenuTest, MenuWithoutItsSoundPoolIsSilentAndWorks) {
+  WriteRecord(Record());
+  ASSERT_TRUE(world().LoadSceneNow(0));
+  world().Destroy(world().FindFirstActive<AudioSourcePoolingMenuScene>());
+  StepSeconds(0.6);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no menu audio pool"));
+  Tap(Bar("ShopTab"));
+  Tap(Bar("ArmoryTab"));
+  EXPECT_TRUE(Active(Armory("MainWeaponGroup")));
+  EXPECT_EQ(Plays("menu_openspecialpannel"), 0);
+  EXPECT_EQ(Plays("menu_openshop"), 0);
 }
 
 TEST_F(MenuTest, EachMenuSoundPlaysItsClipAtItsVolumeOnItsOwnObject) {
@@ -244,6 +349,7 @@ TEST_F(OffersTest, GoldenGunTakesTwoAdsAndCountsOnAfterIt) {
   Watch(offer);
   EXPECT_EQ(TextOf(Shop(offer + "/Watched")), "3/2");
   EXPECT_EQ(Saved().GoldenAds_counter, 3);
+  EXPECT_TRUE(Active(Shop(offer))) << "only the second ad hides the offer";
 }
 
 TEST_F(OffersTest, FreeMoneyAddsAThousandEachTime) {
@@ -302,6 +408,32 @@ TEST_F(OffersTest, ItemNameInAnotherCaseAsksForNoAd) {
   Tap("Canvas/Typo", 6);
   EXPECT_EQ(sdk().rewarded().ShowRequests(), shows);
   EXPECT_EQ(Live().GoldenAds_counter, 0);
+}
+
+TEST_F(OffersTest, RewardForAScreenThatIsGoneStillUnlocksAndRefreshesTheRest) {
+  LoadWithAds();
+  world().Destroy(TroopUIUX::instance());
+  world().Destroy(SpecialWPUIUX::instance());
+  Step();
+  const struct {
+    const char* tab;
+    const char* offer;
+    std::function<bool(const GunSaveClass&)> granted;
+  } offers[] = {{"TroopCardsTab", "TroopCardPannel/GrenadierOffer",
+                 [](const GunSaveClass& r) { return r.troops[2].unlocked; }},
+                {"SpecialCardsTab", "SpecialCardPannel/AirStrikeOffer",
+                 [](const GunSaveClass& r) { return r.specialWeapons[2].unlocked; }}};
+  float money = 4321;
+  for (const auto& o : offers) {
+    SCOPED_TRACE(o.offer);
+    Live().currentMoney = money;  // only the gun screen's refresh shows it
+    Tap(Shop(o.tab), 0.1);
+    Watch(o.offer);
+    EXPECT_TRUE(o.granted(Saved()));
+    EXPECT_FALSE(Active(Shop(o.offer)));
+    EXPECT_EQ(TextOf(std::string(kUI) + "TopBar/Money"), engine::format::Fixed(money, 0));
+    money += 1;
+  }
 }
 
 TEST_F(OffersTest, RewardArrivingAfterTheMenuReloadedStillUnlocks) {
