@@ -602,6 +602,7 @@ TEST_F(ArmoryTest, ItemWithoutItsDataIsNeitherUnlockedNorUnlockable) {
   ASSERT_TRUE(world().LoadSceneNow(0));
   SaveAndLoad::instance()->specialWeaponList[1]->specialWeaponSO.reset();
   SaveAndLoad::instance()->troopList[1]->troopSO.reset();
+  WaitForTheStartUpOverlay();
   StepSeconds(0.6);
   EXPECT_FALSE(Live().GetSpecialWeaponUserData(1).unlocked);
   EXPECT_FALSE(Live().GetTroopUserData(1).unlocked);

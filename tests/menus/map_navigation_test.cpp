@@ -225,6 +225,7 @@ TEST_P(MotionTest, FollowsItsEaseOverItsDuration) {
     Step();
   } else {
     ASSERT_TRUE(world().LoadSceneNow(0));
+    WaitForTheStartUpOverlay();
     StepSeconds(0.6);
     for (const std::string& t : c.before) Tap(t, 0.6);
   }

@@ -44,9 +44,13 @@ class MenuTest : public ServicesTest {
   void LoadMenu(const std::function<void(GunSaveClass&)>& edit = {}) {
     WriteRecord(Record(edit));
     ASSERT_TRUE(world().LoadSceneNow(0));
+    WaitForTheStartUpOverlay();
+    StepSeconds(0.6);
+  }
+  // Steps until the start-up overlay has gone, as a player waits before tapping.
+  void WaitForTheStartUpOverlay() {
     for (int i = 0; i < 60 * 10 && StartUpOverlayShown(); ++i) Step();
     ASSERT_FALSE(StartUpOverlayShown()) << "the start-up overlay never went";
-    StepSeconds(0.6);
   }
   bool StartUpOverlayShown() {
     const ServicesBootstrap* bootstrap = world().FindFirstActive<ServicesBootstrap>();

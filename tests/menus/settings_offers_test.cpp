@@ -249,6 +249,7 @@ TEST_F(MenuTest, MenuWithoutItsSoundPoolIsSilentAndWorks) {
   WriteRecord(Record());
   ASSERT_TRUE(world().LoadSceneNow(0));
   world().Destroy(world().FindFirstActive<AudioSourcePoolingMenuScene>());
+  WaitForTheStartUpOverlay();
   StepSeconds(0.6);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no menu audio pool"));
   Tap(Bar("ShopTab"));
