@@ -1,0 +1,82 @@
+// What is at stake in the campaign's own levels: a fallen player is paid for no win while the
+// revive offer is up, and the troops' and enemies' shots land where the level design needs them.
+#include <gtest/gtest.h>
+
+#include "battle/player/player_health.h"
+#include "engine/content/content.h"
+#include "player/player_fixture.h"
+#include "services/ads_utility.h"
+
+namespace {
+
+// The real play scene with the campaign's level table (not the small test level).
+class CampaignSceneTest : public PlayerSceneTest {
+ protected:
+  void SetUp() override {
+    FoundationTest::SetUp();
+    ASSERT_GE(engine::RegisterContentScenes(world(), engine::DefaultContentRoot()), 2);
+    // The revive's rewarded ad grants at once, as with ads switched off.
+    AdsUtility::adsEnabled = false;
+  }
+  void TearDown() override { AdsUtility::adsEnabled = true; }
+
+  // A record on `level` with the given troop, the play scene loaded and the hold tapped.
+  void Play(int level, int troop = 0) {
+    GunSaveClass record = Record(level, level + 1);
+    record.currentTroopEquipped = troop;
+    if (SaveAndLoad* save = SaveAndLoad::instance()) save->gunSaveClass = record;
+    Start(0, level);
+    TapHoldToPlay();
+  }
+  void Fall() { PlayerHealth::instance()->TakeDamage(1000); }
+  void Tap(const std::string& path) {
+    engine::SceneObject* button = Find(path);
+    ASSERT_NE(button, nullptr) << path;
+    finger->Tap(*button);
+  }
+};
+
+using HeldLevelEndTest = CampaignSceneTest;
+
+// The air mission's stage ends with the helicopter's flight, whatever is left: a player who has
+// fallen and waits on the offer has not won it.
+TEST_F(HeldLevelEndTest, TheHelicoptersFlightEndsTheAirMissionButTheOfferDecides) {
+  for (const bool revive : {true, false}) {
+    SCOPED_TRACE(revive ? "revived" : "refused");
+    Play(4);
+    const float money = Saved().currentMoney;
+    Fall();
+    ASSERT_TRUE(Shown("PlayCanvas/Revive_Pannel"));
+    StepSeconds(70);  // the helicopter has flown its 400 m, and the stage's end has run
+    EXPECT_TRUE(gm->IsLevelEndHeld());
+    EXPECT_FALSE(gm->IsMissionOver());
+    EXPECT_FALSE(MissionCompleteShown());
+    EXPECT_TRUE(Shown("PlayCanvas/Revive_Pannel"));
+    EXPECT_FLOAT_EQ(Saved().currentMoney, money);
+    EXPECT_EQ(Saved().currentLevelIndex, 4);
+
+    if (revive) {
+      Tap("PlayCanvas/Revive_Pannel/Revive_Button");
+      Step();
+      EXPECT_TRUE(MissionCompleteShown());
+      EXPECT_FALSE(Shown("PlayCanvas/Revive_Pannel"));
+      EXPECT_FALSE(GameManager::canPlay);
+      const float reward = Saved().currentMoney - money;
+      EXPECT_GE(reward, 4 * (451 + 0.3 * 4) - 1);
+      EXPECT_LE(reward, 4 * (552 + 0.3 * 4));
+      EXPECT_EQ(Saved().currentLevelIndex, 5);
+    } else {
+      Tap("PlayCanvas/Revive_Pannel/NoThanks_Button");
+      StepSeconds(1.1);
+      EXPECT_TRUE(Shown("PlayCanvas/MissionFailed_Pannel"));
+      EXPECT_FALSE(MissionCompleteShown());
+      const float consolation = Saved().currentMoney - money;
+      EXPECT_GE(consolation, 10);
+      EXPECT_LE(consolation, 29);
+      EXPECT_EQ(Saved().currentLevelIndex, 4);
+    }
+    EXPECT_FALSE(gm->IsLevelEndHeld());
+  }
+}
+
+}  // namespace
