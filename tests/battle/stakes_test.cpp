@@ -2,6 +2,7 @@
 // revive offer is up, and the troops' and enemies' shots land where the level design needs them.
 #include <gtest/gtest.h>
 
+#include "battle/arsenal/troop_assist.h"
 #include "battle/player/player_health.h"
 #include "engine/content/content.h"
 #include "player/player_fixture.h"
@@ -29,6 +30,18 @@ class CampaignSceneTest : public PlayerSceneTest {
     TapHoldToPlay();
   }
   void Fall() { PlayerHealth::instance()->TakeDamage(1000); }
+  // The level's own enemies leave the field (their wave never ends, so no other comes).
+  void ClearTheField() {
+    for (EnemyHealth* enemy : world().FindAllActive<EnemyHealth>()) enemy->gameObject().SetActive(false);
+  }
+  // A copy of a real enemy template standing at `at`, awake.
+  EnemyHealth* Place(const std::string& path, const engine::Vec3& at) {
+    engine::SceneObject* tpl = world().GetSystem<engine::ContentLibrary>().LoadTemplate(path);
+    if (!tpl) return nullptr;
+    engine::SceneObject* copy = world().Instantiate(*tpl, at, engine::Quat(1, 0, 0, 0));
+    copy->SetActive(true);
+    return copy->GetComponent<EnemyHealth>();
+  }
   void Tap(const std::string& path) {
     engine::SceneObject* button = Find(path);
     ASSERT_NE(button, nullptr) << path;
@@ -77,6 +90,49 @@ TEST_F(HeldLevelEndTest, TheHelicoptersFlightEndsTheAirMissionButTheOfferDecides
     }
     EXPECT_FALSE(gm->IsLevelEndHeld());
   }
+}
+
+// The troop beside a fallen player keeps shooting: when it takes the level's last enemy, the
+// level ends, but the win waits for the revive.
+TEST_F(HeldLevelEndTest, TheTroopsLastKillWhileThePlayerLiesFallenPaysNothing) {
+  Play(0, /*troop=*/0);
+  ASSERT_NE(TroopAssistBase::instance(), nullptr);
+  const float money = Saved().currentMoney;
+  Fall();
+  ASSERT_TRUE(Shown("PlayCanvas/Revive_Pannel"));
+  // Every enemy is worn down to its last hit point, so the troop's shots make every kill.
+  const double end = engine::Time::GameTime() + 240;
+  while (!gm->IsLevelEndHeld() && engine::Time::GameTime() < end) {
+    for (EnemyHealth* enemy : world().FindAllActive<EnemyHealth>())
+      if (enemy->currentHp > 1) enemy->TakeDamage(enemy->currentHp - 1);
+    Step();
+  }
+  ASSERT_TRUE(gm->IsLevelEndHeld());
+  EXPECT_FALSE(MissionCompleteShown());
+  EXPECT_FLOAT_EQ(Saved().currentMoney, money);
+  EXPECT_EQ(Saved().currentLevelIndex, 0);
+  StepSeconds(5);
+  EXPECT_FALSE(MissionCompleteShown());
+  Tap("PlayCanvas/Revive_Pannel/Revive_Button");
+  Step();
+  EXPECT_TRUE(MissionCompleteShown());
+  EXPECT_EQ(Saved().currentLevelIndex, 1);
+  EXPECT_GE(Saved().currentMoney - money, 1804);
+}
+
+using ShotsThatLandTest = CampaignSceneTest;
+
+// The rifleman aims above its target's origin, where the drone's body sits: a lone drone no longer
+// hovers for ever over a troop that cannot touch it.
+TEST_F(ShotsThatLandTest, TheRiflemanBringsDownADrone) {
+  Play(0, /*troop=*/0);
+  ClearTheField();
+  EnemyHealth* drone =
+      Place("templates/enemies/DroneEnemy.json", player->transform().Position() + engine::Vec3(0, 14, 60));
+  ASSERT_NE(drone, nullptr);
+  StepSeconds(45);
+  EXPECT_LE(drone->currentHp, 0);
+  EXPECT_FALSE(drone->gameObject().ActiveSelf());
 }
 
 }  // namespace
