@@ -135,4 +135,24 @@ TEST_F(ShotsThatLandTest, TheRiflemanBringsDownADrone) {
   EXPECT_FALSE(drone->gameObject().ActiveSelf());
 }
 
+// A landed parachute trooper aims at the player's feet: its shots fly on over the ground to the
+// player (or the barrier in between) instead of dying on the ground half-way.
+TEST_F(ShotsThatLandTest, AParachuteTroopersShotsReachThePlayer) {
+  Play(0);
+  ClearTheField();
+  if (TroopAssistBase* troop = TroopAssistBase::instance()) troop->gameObject().SetActive(false);
+  for (const char* barrier : {"Barrier 1", "Barrier 2"})
+    if (engine::SceneObject* b = gm->ThisLevel()->FindChild(barrier)) b->SetActive(false);
+  ASSERT_NE(
+      Place("templates/enemies/ParachuteTroop.json", player->transform().Position() + engine::Vec3(0, 3, 20)),
+      nullptr);
+  PlayerHealth* health = PlayerHealth::instance();
+  float lowest = health->currentHp;
+  for (int frame = 0; frame < 60 * 30; ++frame) {
+    Step();
+    lowest = std::min(lowest, health->currentHp);
+  }
+  EXPECT_LT(lowest, 100);
+}
+
 }  // namespace
