@@ -5,6 +5,9 @@
 #include "battle/arsenal/troop_assist.h"
 #include "battle/player/player_health.h"
 #include "engine/content/content.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/slider.h"
 #include "player/player_fixture.h"
 #include "services/ads_utility.h"
 
@@ -25,8 +28,12 @@ class CampaignSceneTest : public PlayerSceneTest {
   void Play(int level, int troop = 0) {
     GunSaveClass record = Record(level, level + 1);
     record.currentTroopEquipped = troop;
+    // The save component lives on across scene loads: it keeps its record, not the file's.
     if (SaveAndLoad* save = SaveAndLoad::instance()) save->gunSaveClass = record;
-    Start(0, level);
+    LoadPlayScene(&record);
+    player = PlayerController::instance();
+    ASSERT_NE(player, nullptr);
+    finger = std::make_unique<testing_support::Touchscreen>(tw);
     TapHoldToPlay();
   }
   void Fall() { PlayerHealth::instance()->TakeDamage(1000); }
@@ -153,6 +160,56 @@ TEST_F(ShotsThatLandTest, AParachuteTroopersShotsReachThePlayer) {
     lowest = std::min(lowest, health->currentHp);
   }
   EXPECT_LT(lowest, 100);
+}
+
+// The grenadier's lob is computed without air: the grenade's drag brings it down on its target
+// instead of 100 m beyond, and it lives through its flight to blow up there.
+TEST_F(ShotsThatLandTest, TheGrenadiersGrenadeLandsOnItsTargetAtEveryReach) {
+  Play(0);
+  ClearTheField();
+  engine::SceneObject* tpl = world().GetSystem<engine::ContentLibrary>().LoadTemplate(
+      "templates/projectiles/Grenadier_Grenade.json");
+  ASSERT_NE(tpl, nullptr);
+  const engine::Vec3 from = player->transform().Position() + engine::Vec3(-5, 1.2f, 5);
+  for (const float reach : {5.0f, 12.0f, 20.0f, 30.0f, 39.5f}) {
+    SCOPED_TRACE(reach);
+    // Aimed as the troop aims: 1.5 above a target standing on the ground.
+    const engine::Vec3 target = from + engine::Vec3(0, -1.2f, reach);
+    engine::Vec3 velocity;
+    ASSERT_TRUE(GrenadierLaunchVelocity(target + engine::Vec3(0, 1.5f, 0) - from, velocity));
+    engine::SceneObject* grenade = world().Instantiate(*tpl, from, engine::Quat(1, 0, 0, 0));
+    grenade->SetActive(true);
+    grenade->GetComponent<engine::Rigidbody>()->velocity = velocity;
+    engine::Vec3 last = from;
+    const double thrown = engine::Time::GameTime();
+    while (grenade->ActiveSelf() && engine::Time::GameTime() - thrown < 20) {
+      last = grenade->transform().Position();
+      Step();
+    }
+    const double flight = engine::Time::GameTime() - thrown;
+    EXPECT_LT(last.y, 1.0f);  // it came down, not switched off in the air
+    EXPECT_GT(flight, 6);
+    EXPECT_LT(flight, 8);
+    EXPECT_LT(engine::math::Distance(engine::Vec3(last.x, 0, last.z), engine::Vec3(target.x, 0, target.z)),
+              0.5f);
+  }
+}
+
+TEST_F(ShotsThatLandTest, TheGrenadierHurtsWhatItThrowsAt) {
+  Play(0, /*troop=*/2);
+  ClearTheField();
+  TroopAssistBase* troop = TroopAssistBase::instance();
+  ASSERT_NE(troop, nullptr);
+  engine::SceneObject* o = world().CreateObject("Target");
+  o->SetTag("TroopEnemy");
+  o->SetLayer(6);
+  o->transform().SetPosition(troop->transform().Position() + engine::Vec3(3, 0, 25));
+  o->AddComponent<engine::BoxCollider>()->size = engine::Vec3(1, 2, 1);
+  auto* health = o->AddComponent<EnemyHealth>();
+  health->slider = world().CreateObject("HealthBar", o)->AddComponent<engine::Slider>();
+  health->maxHp = health->currentHp = 1e6f;
+  StepSeconds(25);
+  EXPECT_LT(health->currentHp, 1e6f);
 }
 
 }  // namespace

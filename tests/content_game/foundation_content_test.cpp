@@ -241,9 +241,9 @@ TEST_F(FoundationContentTest, PlaySceneKeepsTheFoundationSingleAndEveryPoolServe
   engine::Time::SetTimeScale(1);
   for (engine::SceneObject* o : used)
     if (auto* health = o->GetComponent<EnemyHealth>()) health->TakeDamage(health->maxHp);
-  // Longer than any pooled object's life: the air-strike plane's last drop comes at 3.9 s, and
-  // the sound of that drop plays 3 s.
-  StepSeconds(8);
+  // Longer than any pooled object's life: the grenadier's grenade lives 10 s (its lob flies about
+  // 7 s), the air-strike plane's last drop comes at 3.9 s, and the sound of that drop plays 3 s.
+  StepSeconds(11);
   // The air strike's marker is the one exception: it is busy until it lands on the ground.
   for (engine::SceneObject* o : used)
     if (o->Name() != "AirStrike_Info_Bomb")
