@@ -49,6 +49,20 @@ class CampaignSceneTest : public PlayerSceneTest {
     copy->SetActive(true);
     return copy->GetComponent<EnemyHealth>();
   }
+  // A plain trooper-tagged box standing on the ground, with more hit points than any shot takes.
+  EnemyHealth* Target(const engine::Vec3& at) {
+    engine::SceneObject* o = world().CreateObject("Target");
+    o->SetTag("TroopEnemy");
+    o->SetLayer(6);
+    o->transform().SetPosition(at);
+    auto* box = o->AddComponent<engine::BoxCollider>();
+    box->size = engine::Vec3(1, 2, 1);
+    box->center = engine::Vec3(0, 1, 0);
+    auto* health = o->AddComponent<EnemyHealth>();
+    health->slider = world().CreateObject("HealthBar", o)->AddComponent<engine::Slider>();
+    health->maxHp = health->currentHp = 1e6f;
+    return health;
+  }
   void Tap(const std::string& path) {
     engine::SceneObject* button = Find(path);
     ASSERT_NE(button, nullptr) << path;
@@ -200,16 +214,26 @@ TEST_F(ShotsThatLandTest, TheGrenadierHurtsWhatItThrowsAt) {
   ClearTheField();
   TroopAssistBase* troop = TroopAssistBase::instance();
   ASSERT_NE(troop, nullptr);
-  engine::SceneObject* o = world().CreateObject("Target");
-  o->SetTag("TroopEnemy");
-  o->SetLayer(6);
-  o->transform().SetPosition(troop->transform().Position() + engine::Vec3(3, 0, 25));
-  o->AddComponent<engine::BoxCollider>()->size = engine::Vec3(1, 2, 1);
-  auto* health = o->AddComponent<EnemyHealth>();
-  health->slider = world().CreateObject("HealthBar", o)->AddComponent<engine::Slider>();
-  health->maxHp = health->currentHp = 1e6f;
+  EnemyHealth* target = Target(troop->transform().Position() + engine::Vec3(3, 0, 25));
   StepSeconds(25);
-  EXPECT_LT(health->currentHp, 1e6f);
+  EXPECT_LT(target->currentHp, target->maxHp);
+}
+
+// A bonus target nobody shoots stands in the line of fire: the explosive expert's rockets fly
+// through it to the troopers behind it (the player's and the rifleman's shots still hit it).
+TEST_F(ShotsThatLandTest, ABonusTargetDoesNotSoakTheExplosiveExpertsRockets) {
+  Play(0, /*troop=*/1);
+  ClearTheField();
+  TroopAssistBase* troop = TroopAssistBase::instance();
+  ASSERT_NE(troop, nullptr);
+  const engine::Vec3 at = troop->transform().Position();
+  EnemyHealth* target = Target(at + engine::Vec3(0, 0, 30));
+  engine::SceneObject* tpl =
+      world().GetSystem<engine::ContentLibrary>().LoadTemplate("templates/bonus/Bonus_15.json");
+  ASSERT_NE(tpl, nullptr);
+  world().Instantiate(*tpl, at + engine::Vec3(0, 1.1f, 20), engine::Quat(1, 0, 0, 0))->SetActive(true);
+  StepSeconds(20);
+  EXPECT_LT(target->currentHp, target->maxHp);
 }
 
 }  // namespace
