@@ -1,5 +1,6 @@
 #include "app/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,6 +8,7 @@
 #include "battle/enemies/enemy_health.h"
 #include "battle/mission/game_manager.h"
 #include "battle/mission/wave_controller.h"
+#include "battle/player/player_health.h"
 #include "core/save_and_load.h"
 #include "engine/camera/camera.h"
 #include "engine/core/log.h"
@@ -50,7 +52,47 @@ engine::Vec2 ScreenError(const engine::Camera& camera, const engine::Vec3& point
           focal * std::tan(engine::math::Clamp(up, -limit, limit))};
 }
 
+// Whether a person sees `point`: in front of the camera and inside the screen.
+bool OnScreen(const engine::Camera& camera, const engine::Vec3& point) {
+  const engine::Vec3 at = camera.WorldToScreenPoint(point);
+  const engine::Vec2 screen = engine::Camera::ScreenSize();
+  return at.z > 0 && at.x >= 0 && at.x <= screen.x && at.y >= 0 && at.y <= screen.y;
+}
+
+float LengthOf(engine::Vec2 v) {
+  return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+// A pair of independent standard normal draws (Box-Muller).
+engine::Vec2 NormalPair(engine::Random& random) {
+  const float u = std::max(random.Value01(), 1e-6f);
+  const float v = random.Value01();
+  const float r = std::sqrt(-2.0f * std::log(u));
+  return {r * std::cos(2 * engine::math::kPi * v), r * std::sin(2 * engine::math::kPi * v)};
+}
+
+// The novice's own stream, apart from the game's, so its draws never shift the game's.
+constexpr std::uint64_t kNoviceStream = 0x6e6f76696365ull;
+
 }  // namespace
+
+AutopilotSkill SkillNamed(const std::string& name) {
+  return name == "novice" ? AutopilotSkill::Novice : AutopilotSkill::Expert;
+}
+
+AutopilotInput::AutopilotInput(engine::World& world, std::string mode, AutopilotSkill skill,
+                               std::uint64_t seed)
+    : world_(world), mode_(std::move(mode)), skill_(skill), random_(seed ^ kNoviceStream) {}
+
+void AutopilotInput::WatchPlayer() {
+  const PlayerHealth* player = PlayerHealth::instance();
+  if (!player) return;
+  const float hp = player->currentHp;
+  if (!watched_ || hp < lowestHp_) lowestHp_ = hp;
+  if (watched_ && hp < lastHp_) ++hits_;  // regeneration only raises them
+  lastHp_ = hp;
+  watched_ = true;
+}
 
 void AutopilotInput::ResetMission() {
   finger_ = Finger::Up;
@@ -63,6 +105,16 @@ void AutopilotInput::ResetMission() {
   askedAt_ = -1;
   target_ = 0;
   waiting_ = "the play scene";
+  lowestHp_ = lastHp_ = 0;
+  watched_ = false;
+  hits_ = 0;
+  if (Novice()) {
+    noticed_ = aimed_ = 0;
+    liftAt_ = -1;
+    pressAt_ = 0;
+    stillSince_ = -1;
+    fingerAt_ = engine::Camera::ScreenSize() * 0.5f;  // the hand rests over the middle of the screen
+  }
 }
 
 void AutopilotInput::Press(engine::InputFrame& frame, engine::Vec2 at, engine::TouchPhase phase) {
@@ -86,9 +138,22 @@ bool AutopilotInput::TapButtonUnder(engine::SceneObject* panel, engine::InputFra
   auto* rect = button ? button->gameObject().GetComponent<engine::RectTransform>() : nullptr;
   if (!rect) return false;
   const engine::ScreenRect r = rect->GetScreenRect();
+  if (Novice() && !Reach((r.min + r.max) * 0.5f)) return true;
   Press(frame, (r.min + r.max) * 0.5f, engine::TouchPhase::Began);
   tapping_ = true;
   return true;
+}
+
+bool AutopilotInput::Reach(engine::Vec2 at) {
+  const engine::Vec2 way = at - fingerAt_;
+  const float length = LengthOf(way);
+  const float most = NoviceFigures::kHandSpeed * world_.time().unscaledDeltaTime;
+  if (length <= most) {
+    fingerAt_ = at;
+    return true;
+  }
+  fingerAt_ += way * (most / length);
+  return false;
 }
 
 void AutopilotInput::Poll(engine::InputFrame& frame) {
@@ -103,6 +168,7 @@ void AutopilotInput::Poll(engine::InputFrame& frame) {
     Lift(frame);
     return;
   }
+  WatchPlayer();
   if (ended_) {
     if (tapping_) {
       Press(frame, fingerAt_, engine::TouchPhase::Ended);
@@ -112,6 +178,11 @@ void AutopilotInput::Poll(engine::InputFrame& frame) {
     engine::Vec2 at;
     // A player who gave up waits for the failed panel to lead back to the map by itself.
     if (returning_ && !tappedBack_ && mode_ != "lose" && FindShownButton(world_, "BackToMapScene", at)) {
+      if (Novice() && finger_ == Finger::Down) {
+        Lift(frame);
+        return;
+      }
+      if (Novice() && !Reach(at)) return;
       Lift(frame);
       Press(frame, at, engine::TouchPhase::Began);
       tapping_ = tappedBack_ = true;
@@ -147,6 +218,7 @@ void AutopilotInput::Poll(engine::InputFrame& frame) {
 bool AutopilotInput::TapOperation(const char* operation, engine::InputFrame& frame) {
   engine::Vec2 at;
   if (!FindShownButton(world_, operation, at)) return false;
+  if (Novice() && !Reach(at)) return true;  // the hand on its way
   Press(frame, at, engine::TouchPhase::Began);
   tapping_ = true;
   return true;
@@ -158,7 +230,8 @@ bool AutopilotInput::AnswerRevive(engine::InputFrame& frame) {
     Lift(frame);
     return true;
   }
-  if (mode_ != "revive") {
+  // The novice plays to win in every mode but lose, and a fall is no reason to give up.
+  if (mode_ != "revive" && (!Novice() || mode_ == "lose")) {
     waiting_ = "the refusal of the revive to fail the mission";
     return TapOperation("TapToConTinue_RevivePannel", frame);
   }
@@ -166,6 +239,10 @@ bool AutopilotInput::AnswerRevive(engine::InputFrame& frame) {
   const double now = world_.time().realtimeSinceStartup;
   waiting_ = "the revive after its rewarded ad";
   if (askedAt_ >= 0 && now - askedAt_ < kAdPatience) return true;
+  if (Novice()) {
+    if (TapOperation("Revive", frame) && tapping_) askedAt_ = now;  // once the tap went down
+    return true;
+  }
   askedAt_ = now;
   return TapOperation("Revive", frame) || true;
 }
@@ -178,6 +255,10 @@ bool AutopilotInput::AnswerDoubledReward(const GameManager& game, engine::InputF
   waiting_ = "the doubled reward after its rewarded ad";
   Lift(frame);
   if (askedAt_ >= 0 && now - askedAt_ < kAdPatience) return true;
+  if (Novice()) {
+    if (TapOperation("PlayAdsX2Money", frame) && tapping_) askedAt_ = now;
+    return true;
+  }
   askedAt_ = now;
   TapOperation("PlayAdsX2Money", frame);
   return true;
@@ -188,6 +269,10 @@ bool AutopilotInput::HoldsFire() const {
 }
 
 void AutopilotInput::Fight(engine::InputFrame& frame) {
+  if (Novice() && !HoldsFire()) {
+    FightAsNovice(frame);
+    return;
+  }
   if (HoldsFire()) {
     waiting_ = mode_ == "lose" ? "the enemies to bring the player down" : "the player's first fall";
     Lift(frame);
@@ -284,9 +369,142 @@ void AutopilotInput::Fight(engine::InputFrame& frame) {
   Press(frame, next, length < 0.05f ? engine::TouchPhase::Stationary : engine::TouchPhase::Moved);
 }
 
+// The novice: the same finger, at a person's pace. It sees only what is on the screen, reacts to a
+// new target after a reaction time, drags no faster than a hand, aims with an error that settles
+// while it holds on, aims where the enemy is (not where it will be), and lifts for the special
+// weapon a while after the bar fills.
+void AutopilotInput::FightAsNovice(engine::InputFrame& frame) {
+  using F = NoviceFigures;
+  const double now = world_.time().unscaledTime;
+  const float dt = world_.time().unscaledDeltaTime;
+  const GeneralStats* stats = GeneralStats::instance();
+  if (!stats || !stats->isSpecialWeaponReady) {
+    liftAt_ = -1;
+  } else if (liftAt_ < 0) {
+    liftAt_ =
+        now + random_.Range(static_cast<float>(F::kSpecialDelayMin), static_cast<float>(F::kSpecialDelayMax));
+  } else if (now >= liftAt_ && finger_ == Finger::Down) {
+    Lift(frame);  // lets the special weapon go; the aim stays on the same enemy
+    pressAt_ = now + F::kRepressSeconds;
+    return;
+  }
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera) {
+    waiting_ = "a main camera to aim with";
+    Lift(frame);
+    return;
+  }
+  // The enemy aimed at while it stays on the screen, else the nearest one shown, leaving aside for
+  // a while those it could not hit.
+  const double gameNow = world_.time().time;
+  const engine::Vec3 eye = camera->transform().Position();
+  const EnemyHealth* aimed = nullptr;
+  const EnemyHealth* nearest = nullptr;
+  float best = 0;
+  int alive = 0;
+  for (const auto& ref : WaveController::Enemies()) {
+    const EnemyHealth* enemy = ref.Get();
+    if (!enemy || !enemy->gameObject().ActiveInHierarchy() || enemy->currentHp <= 0) continue;
+    ++alive;
+    const engine::Vec3 body = BodyPoint(*enemy);
+    if (!OnScreen(*camera, body)) continue;
+    const std::uint64_t key = enemy->Id().Key();
+    if (key == aimed_) aimed = enemy;
+    auto aside = putAside_.find(key);
+    if (aside != putAside_.end() && aside->second > gameNow) continue;
+    const float d = engine::math::Distance(eye, body);
+    if (!nearest || d < best) {
+      nearest = enemy;
+      best = d;
+    }
+  }
+  if (alive == 0) {
+    waiting_ = "the next wave's enemies (or the end panel)";
+    aimed_ = noticed_ = 0;
+    Lift(frame);
+    return;
+  }
+  if (alive != waitingAlive_ || !waiting_.starts_with("the end panel, with ")) {
+    waiting_ = "the end panel, with " + std::to_string(alive) + " enemies standing";
+    waitingAlive_ = alive;
+  }
+  if (aimed) {
+    if (aimed_ != fought_ || aimed->currentHp < foughtHp_) {
+      fought_ = aimed_;
+      foughtHp_ = aimed->currentHp;
+      lastProgress_ = gameNow;
+    } else if (gameNow - lastProgress_ > kGiveUpSeconds) {
+      putAside_[aimed_] = gameNow + kPutAsideSeconds;
+      fought_ = 0;
+      aimed = nullptr;
+    }
+  }
+  if (!aimed) {
+    aimed_ = 0;
+    if (!nearest) {
+      noticed_ = 0;
+    } else if (nearest->Id().Key() != noticed_) {
+      noticed_ = nearest->Id().Key();
+      reactAt_ =
+          now + random_.Range(static_cast<float>(F::kReactionMin), static_cast<float>(F::kReactionMax));
+    } else if (now >= reactAt_) {
+      aimed = nearest;
+      aimed_ = noticed_;
+      aimedSince_ = now;
+      aimError_ = NormalPair(random_);
+    }
+  }
+  const engine::Vec2 screen = engine::Camera::ScreenSize();
+  if (finger_ == Finger::Up) {
+    // Down again where the hand is, unless it is near an edge: then in the middle of the screen.
+    const float room = 4 * kEdgeMargin;
+    engine::Vec2 at = fingerAt_;
+    if (at.x < room || at.x > screen.x - room || at.y < room || at.y > screen.y - room)
+      at = engine::Vec2(screen.x * 0.5f, screen.y * 0.35f);
+    if (!Reach(at) || now < pressAt_) return;
+    Press(frame, at, engine::TouchPhase::Began);
+    return;
+  }
+  engine::Vec2 step{0};
+  if (aimed) {
+    const double held = now - aimedSince_;
+    const float spread = F::kAimErrorFloor + (F::kAimErrorStart - F::kAimErrorFloor) *
+                                                 static_cast<float>(std::exp(-held / F::kAimSettleSeconds));
+    const engine::Vec2 error = ScreenError(*camera, BodyPoint(*aimed)) + aimError_ * spread;
+    step = error * std::min(F::kTrackGain * dt, 0.5f);
+  } else if (!nearest) {
+    // Nothing on the screen: turn the view across the field, back when it will turn no further,
+    // and towards a little below the horizon, where the enemies walk.
+    const engine::Vec3 forward = camera->transform().Rotation() * engine::math::kForward;
+    if (stillSince_ < 0 || engine::math::Angle(forward, lastForward_) > 0.05f) stillSince_ = now;
+    if (now - stillSince_ > 0.3) {
+      scanWay_ = -scanWay_;
+      stillSince_ = now;
+    }
+    lastForward_ = forward;
+    const float up = std::asin(engine::math::Clamp(forward.y, -1, 1));
+    const float below = -8 * engine::math::kDegToRad;
+    const float focal = 0.5f * screen.y / std::tan(0.5f * camera->fieldOfView * engine::math::kDegToRad);
+    step = engine::Vec2(scanWay_ * F::kScanSpeed, focal * std::tan(below - up) * F::kTrackGain) * dt;
+  }
+  if (aimed || nearest) stillSince_ = -1;
+  const float most = F::kHandSpeed * dt;
+  const float length = LengthOf(step);
+  if (length > most) step *= most / length;
+  const engine::Vec2 next = fingerAt_ + step;
+  if (next.x < kEdgeMargin || next.x > screen.x - kEdgeMargin || next.y < kEdgeMargin ||
+      next.y > screen.y - kEdgeMargin) {
+    Lift(frame);  // out of room to drag: lift, and put the finger down again in the middle
+    pressAt_ = now + F::kRepressSeconds;
+    return;
+  }
+  Press(frame, next, length < 0.05f ? engine::TouchPhase::Stationary : engine::TouchPhase::Moved);
+}
+
 int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settings) {
   engine::World& world = runner.world();
-  auto& input = world.GetSystem<engine::InputSystem>().UseSource<AutopilotInput>(world, settings.mode);
+  auto& input = world.GetSystem<engine::InputSystem>().UseSource<AutopilotInput>(
+      world, settings.mode, settings.skill, settings.seed);
   if (world.ActiveScene().BuildIndex() != 0 && !world.LoadSceneNow(0)) {
     std::printf("the map scene did not load\n");
     return 1;
@@ -315,9 +533,13 @@ int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settin
     game = GameManager::instance();
     save = SaveAndLoad::instance();
     const float reward = (save ? save->gunSaveClass.currentMoney : 0.0f) - moneyBefore;
-    std::printf("mission %d: level %d, %s, kills %d, head shots %d, reward %.0f, %.1f game seconds\n",
-                mission, level, input.MissionComplete() ? "complete" : "failed", game ? game->killCounter : 0,
-                game ? game->totalHeadShot : 0, static_cast<double>(reward), world.time().time - gameStart);
+    // The lowest hit points and the hits taken say how hard the mission pressed the player.
+    std::printf(
+        "mission %d: level %d, %s, kills %d, head shots %d, reward %.0f, lowest hp %.0f, hits %d, %.1f game "
+        "seconds\n",
+        mission, level, input.MissionComplete() ? "complete" : "failed", game ? game->killCounter : 0,
+        game ? game->totalHeadShot : 0, static_cast<double>(reward),
+        static_cast<double>(std::max(0.0f, input.LowestHp())), input.Hits(), world.time().time - gameStart);
     std::fflush(stdout);
     // Back to the map, where a person taps play again.
     input.ReturnToMap();

@@ -11,12 +11,39 @@
 #include "app/menu_pilot.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/math.h"
+#include "engine/core/random.h"
 #include "engine/input/input.h"
 
 class GameManager;
+class EnemyHealth;
+namespace engine {
+class Camera;
+}
+
+// How well the finger plays. The expert sees every enemy and aims at once, leading movers; the
+// novice plays at a person's pace, as described with its figures in the README ("The novice").
+enum class AutopilotSkill { Expert, Novice };
+
+// The novice's figures, taken from measured human performance (the README gives the sources).
+// The campaign's difficulty is tuned against them: change them only with the levels.
+struct NoviceFigures {
+  static constexpr double kReactionMin = 0.30;  // seconds from a target showing to the hand moving
+  static constexpr double kReactionMax = 0.50;
+  static constexpr float kHandSpeed = 1500;    // pixels of the 1920 x 1080 screen per second, at most
+  static constexpr float kTrackGain = 2.5f;    // finger pixels per second per pixel of aim error
+  static constexpr float kAimErrorStart = 50;  // pixels, per axis (one standard deviation)
+  static constexpr float kAimErrorFloor = 6;
+  static constexpr double kAimSettleSeconds = 0.5;  // the error's time constant while holding on
+  static constexpr double kSpecialDelayMin = 1.0;   // seconds from a full bar to the lift
+  static constexpr double kSpecialDelayMax = 2.5;
+  static constexpr double kRepressSeconds = 0.2;  // from a lift to the finger down again
+  static constexpr float kScanSpeed = 375;        // pixels per second while looking for enemies
+};
 
 struct AutopilotSettings {
   std::string mode = "win";
+  AutopilotSkill skill = AutopilotSkill::Expert;
+  std::uint64_t seed = 1;  // the novice's own draws (its reaction times, aim errors, delays)
   int missions = 1;
   bool armory = false;  // between missions, spend the money on the equipped gun in the armory
   double missionLimitSeconds = 15 * 60;  // simulated seconds before a mission counts as stuck
@@ -25,8 +52,8 @@ struct AutopilotSettings {
 // What the finger does, frame by frame; also usable on its own as the input source of a test world.
 class AutopilotInput final : public engine::InputSource {
  public:
-  explicit AutopilotInput(engine::World& world, std::string mode = "win")
-      : world_(world), mode_(std::move(mode)) {}
+  explicit AutopilotInput(engine::World& world, std::string mode = "win",
+                          AutopilotSkill skill = AutopilotSkill::Expert, std::uint64_t seed = 1);
   void Poll(engine::InputFrame& frame) override;
 
   // What the player is waiting for right now, for the report of a stuck mission.
@@ -40,6 +67,11 @@ class AutopilotInput final : public engine::InputSource {
   bool TappedBackToMap() const { return tappedBack_; }
   // The hands on the map scene, which lead into the next mission.
   MenuPilot& Menu() { return menu_; }
+  // The player's lowest hit points in this mission so far, and the frames in which they fell.
+  float LowestHp() const { return lowestHp_; }
+  int Hits() const { return hits_; }
+  // The novice's target (an enemy's key), 0 while it has none.
+  std::uint64_t NoviceTarget() const { return aimed_; }
 
  private:
   enum class Finger { Up, Down };
@@ -52,6 +84,11 @@ class AutopilotInput final : public engine::InputSource {
   bool AnswerDoubledReward(const GameManager& game, engine::InputFrame& frame);
   bool HoldsFire() const;
   void Fight(engine::InputFrame& frame);
+  void FightAsNovice(engine::InputFrame& frame);
+  // The novice's hand, finger up, one frame's way towards `at`; true once it is there.
+  bool Reach(engine::Vec2 at);
+  bool Novice() const { return skill_ == AutopilotSkill::Novice; }
+  void WatchPlayer();
   void Press(engine::InputFrame& frame, engine::Vec2 at, engine::TouchPhase phase);
   void Lift(engine::InputFrame& frame);
 
@@ -76,6 +113,27 @@ class AutopilotInput final : public engine::InputSource {
   std::string waiting_ = "the play scene";
   int waitingAlive_ = -1;  // the enemy count in `waiting_`
   MenuPilot menu_{world_};
+
+  AutopilotSkill skill_;
+  // The novice: its draws, the enemy it has seen and when it will react to it, the one it aims
+  // at since when and with what error, when it lifts for the full bar and may press again, and
+  // which way it turns the view while no enemy is on the screen.
+  engine::Random random_;
+  std::uint64_t noticed_ = 0;
+  double reactAt_ = 0;
+  std::uint64_t aimed_ = 0;
+  double aimedSince_ = 0;
+  engine::Vec2 aimError_{0};
+  double liftAt_ = -1;
+  double pressAt_ = 0;
+  float scanWay_ = 1;
+  engine::Vec3 lastForward_{0};
+  double stillSince_ = -1;
+
+  bool watched_ = false;  // the player's hit points have been read in this mission
+  float lowestHp_ = 0;
+  float lastHp_ = 0;
+  int hits_ = 0;
 };
 
 // Plays `settings.missions` missions from the saved level on, starting on the map as the program
@@ -83,3 +141,6 @@ class AutopilotInput final : public engine::InputSource {
 // line per mission (and per armory purchase). Returns the program's exit code: 0 when every
 // mission ended, 1 when the flow got stuck (the line names what it was waiting for).
 int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settings);
+
+// The skill named on the command line ("novice", "expert").
+AutopilotSkill SkillNamed(const std::string& name);

@@ -115,6 +115,8 @@ int main(int argc, char** argv) {
   if (!options.autopilot.empty() && headless) {
     AutopilotSettings autopilot;
     autopilot.mode = options.autopilot;
+    autopilot.skill = SkillNamed(options.skill);
+    autopilot.seed = options.seed;
     autopilot.missions = options.missions;
     autopilot.armory = options.armory;
     const int played = RunAutopilot(*headless, autopilot);

@@ -63,6 +63,14 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
              "it through the rewarded ad, lose never fires and declines the revive, revive holds fire until "
              "its first fall, takes the revive and wins); with --window: watch it play a battle")
           ->check(CLI::IsMember({"win", "double", "lose", "revive"}));
+  app.add_option(
+         "--skill", options.skill,
+         "With --autopilot: expert sees every enemy and aims at once; novice plays at a person's pace "
+         "(reaction time, hand speed, aim that settles, only what is on the screen) and takes the "
+         "revive when it falls, except with lose")
+      ->check(CLI::IsMember({"expert", "novice"}))
+      ->needs(autopilot)
+      ->capture_default_str();
   app.add_option("--missions", options.missions, "With --autopilot: missions to play")
       ->check(CLI::Range(1, 1000))
       ->needs(autopilot)

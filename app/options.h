@@ -15,13 +15,14 @@ struct Options {
   bool secondsGiven = false;  // a window runs until it is closed unless --seconds says otherwise
   std::string logLevel = "info";
   bool checkContent = false;
-  bool window = false;     // play in a window instead of headless
-  std::string screenshot;  // with a window: the PNG file the last frame is written to
-  std::string contentDir;  // the folder --check-content checks: the one given, else this default
-  std::string autopilot;   // a mode ("win") plays missions through the autopilot instead
-  int missions = 1;        // with --autopilot: how many missions
-  bool armory = false;     // with --autopilot: spend the money in the armory between missions
-  bool trace = false;      // print the hash of every active object's position in every frame at the end
+  bool window = false;           // play in a window instead of headless
+  std::string screenshot;        // with a window: the PNG file the last frame is written to
+  std::string contentDir;        // the folder --check-content checks: the one given, else this default
+  std::string autopilot;         // a mode ("win") plays missions through the autopilot instead
+  std::string skill = "expert";  // with --autopilot: how it plays (expert, novice)
+  int missions = 1;              // with --autopilot: how many missions
+  bool armory = false;           // with --autopilot: spend the money in the armory between missions
+  bool trace = false;            // print the hash of every active object's position in every frame at the end
 };
 
 // Parses argv into `options`. Returns the exit code when the program should stop now (0 after

@@ -17,3 +17,10 @@ function(outpost_autopilot_mode name mode level outcome gain_min gain_max index)
 endfunction()
 outpost_autopilot_mode(double_level_0 double 0 complete 3608 4416 1)
 outpost_autopilot_mode(lose_tank_mission lose 8 failed 10 29 8)
+# The novice draws its reaction times, aim errors and delays from the seed: the same seed plays the
+# same three missions, another seed plays them differently.
+add_test(NAME autopilot_novice_determinism
+         COMMAND ${CMAKE_COMMAND} -DOUTPOST=$<TARGET_FILE:outpost> -DSAME=1 -DMISSIONS=3 -DSKILL=novice
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/autopilot_novice_determinism
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/campaign_runs.cmake)
+set_tests_properties(autopilot_novice_determinism PROPERTIES TIMEOUT 600)

@@ -47,6 +47,8 @@ TEST_F(AutopilotModesTest, LoseHoldsFireRefusesTheReviveAndWaitsForTheMap) {
   EXPECT_EQ(world().ActiveScene().BuildIndex(), 0) << input.Waiting();
   EXPECT_FALSE(Fired());
   EXPECT_FALSE(input.TappedBackToMap());
+  EXPECT_LE(input.LowestHp(), 0);
+  EXPECT_GE(input.Hits(), 1);
   const float gained = Saved().currentMoney - money;
   EXPECT_GE(gained, 10);
   EXPECT_LE(gained, 29);

@@ -2,15 +2,18 @@
 # missions. -DSEEDS lists the seeds to run (-DMISSIONS missions each); each run must complete every
 # mission without an error logged. With -DSAME (a seed) the first two runs use that seed and must
 # leave the same record and print the same position trace, and a run with a different seed a
-# different trace.
+# different trace. -DSKILL names the autopilot's skill (expert unless given).
 include(${CMAKE_CURRENT_LIST_DIR}/autopilot_support.cmake)
 set(RUNS ${WORK})
+if(NOT SKILL)
+  set(SKILL expert)
+endif()
 
 function(play seed tag)
   set(WORK "${RUNS}/${tag}")
   outpost_fresh_data_folder()
   outpost_run(NO_ERRORS PREFIX "seed ${seed}: "
-              ARGS --autopilot win --missions ${MISSIONS} --armory --seed ${seed} --trace --data-dir ${DATA}
+              ARGS --autopilot win --skill ${SKILL} --missions ${MISSIONS} --armory --seed ${seed} --trace --data-dir ${DATA}
                    --log-level warning)
   string(REGEX MATCHALL "mission [0-9]+: [^\n]*" lines "${out}")
   string(REPLACE ";" "\n" shown "${lines}")
