@@ -1,7 +1,10 @@
 #pragma once
 // The autopilot's hands on the map scene: it waits for the loading overlay and the opening slide
-// like a person, optionally visits the armory to spend its money on the equipped gun, and taps
-// the play button. Everything goes through touches at the screen points of the widgets it reads.
+// like a person, optionally visits the armory, and taps the play button. In the armory it equips
+// the best gun it has, then goes round the three screens (guns, special weapons, troops) making one
+// purchase for the equipped item on each in turn, a card while the cards fall short of the next
+// level, else the upgrade, until a whole round buys nothing. Everything goes through touches at the
+// screen points of the widgets it reads.
 #include <cstdint>
 #include <string>
 
@@ -14,6 +17,8 @@ class GunUIUX;
 // A shown, pressable button bound to `operation`, as a person finds it by what it does; its
 // centre on the screen in `at`.
 bool FindShownButton(const engine::World& world, const char* operation, engine::Vec2& at);
+// The same for a row's button, whose binding passes the row's id.
+bool FindShownButton(const engine::World& world, const char* operation, int argument, engine::Vec2& at);
 
 class MenuPilot {
  public:
@@ -28,13 +33,25 @@ class MenuPilot {
 
  private:
   enum class Step { Settle, OpenArmory, Shop, LeaveArmory, Play, Loading };
+  enum class Pending { None, Purchase, Equip, Unlock };
+  static constexpr int kShelves = 3;  // guns, special weapons, troops
   // One tap: down this frame, up the next; true while the tap is under way.
   bool Tapping(engine::InputFrame& frame);
   void TapAt(engine::InputFrame& frame, engine::Vec2 at);
-  // One purchase for the equipped gun, as a player saving for damage makes it: the upgrade when it
-  // is offered, else a card while the cards fall short. False when nothing is left to buy.
-  bool BuyForTheEquippedGun(engine::InputFrame& frame);
-  void ReportPurchase();
+  void Shop(engine::InputFrame& frame);
+  // On the gun screen: a locked gun whose unlock the rule allows is unlocked, and the best gun
+  // held (the furthest row unlocked) is equipped. False when there is nothing to do.
+  bool UnlockOrEquipAGun(engine::InputFrame& frame);
+  // One purchase for the shelf's equipped item: the upgrade when it is offered, else a card while
+  // the cards fall short. False when nothing is left to buy there.
+  bool BuyForTheEquipped(engine::InputFrame& frame);
+  void Tap(engine::InputFrame& frame, engine::Vec2 at, Pending kind, int row, std::string what);
+  // The line for what the last armory tap did, once the screen shows its effect; false when the
+  // screen refused it.
+  bool ReportPurchase();
+  std::string RowState(int row) const;
+  std::string MoneyShown() const;
+  void NextShelf(bool bought);
   void WaitFor(double seconds, Step next);
 
   engine::World& world_;
@@ -44,10 +61,16 @@ class MenuPilot {
   bool visitArmory_ = false;
   bool fingerDown_ = false;
   engine::Vec2 fingerAt_{0};
-  // What the last armory tap bought, reported once the screen shows its effect.
-  std::string pending_;
+  // The screen being shopped on, whether this round bought anything, and the gun rows an equip or
+  // unlock was tried on in this visit (a refused one is not tried again).
+  int shelf_ = 0;
+  bool roundBought_ = false;
+  unsigned triedRows_ = 0;
+  // What the last armory tap did, reported once the screen shows its effect.
+  Pending pending_ = Pending::None;
+  std::string pendingWhat_;
   int pendingRow_ = -1;
-  std::string moneyBefore_;  // the money label when the tap went down
+  std::string before_;  // the row as it read when the tap went down
   int purchases_ = 0;
   std::string waiting_ = "the map";
 };

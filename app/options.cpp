@@ -76,8 +76,9 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& opti
       ->needs(autopilot)
       ->capture_default_str();
   app.add_flag("--armory", options.armory,
-               "With --autopilot: between missions, buy cards and upgrades for the equipped gun while "
-               "the money allows (one line per purchase)")
+               "With --autopilot: between missions, equip the best gun held, then buy cards and upgrades "
+               "for the equipped gun, special weapon and troop in turn while the money allows (one line "
+               "per purchase)")
       ->needs(autopilot);
   const std::string gameContent = options.contentDir;
   try {
