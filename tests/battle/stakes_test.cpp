@@ -236,4 +236,19 @@ TEST_F(ShotsThatLandTest, ABonusTargetDoesNotSoakTheExplosiveExpertsRockets) {
   EXPECT_LT(target->currentHp, target->maxHp);
 }
 
+// On the air mission the troop stands beside the player in the helicopter and flies with it.
+TEST_F(ShotsThatLandTest, TheHelicopterCarriesTheTroop) {
+  for (const int kind : {0, 1, 2}) {
+    SCOPED_TRACE(kind);
+    Play(4, kind);
+    TroopAssistBase* troop = TroopAssistBase::instance();
+    ASSERT_NE(troop, nullptr);
+    const engine::Vec3 offset = troop->transform().Position() - player->transform().Position();
+    EXPECT_LT(engine::math::Distance(offset, engine::Vec3(2.8f, 0, 2)), 0.01f);
+    StepSeconds(30);
+    EXPECT_LT(engine::math::Distance(troop->transform().Position() - player->transform().Position(), offset),
+              0.05f);
+  }
+}
+
 }  // namespace

@@ -128,11 +128,13 @@ LEVELS = [
         "ground": {"extent": (-120, 120, -300, 320), "air": True, "scenery": []},
         "helicopter": {"at": (0, 68.5, -250), "yaw": -90, "stage": 1},
         "stages": [
-            # The tanks open fire as the helicopter comes within 150 m and then never stop: left
-            # alone they bring a player down in well under the flight's 67 s.
-            S(W(placed(*[("airtank", 12 if i % 2 else -12, -110 + 30 * i, 180) for i in range(6)]),
+            # The tanks open fire as the helicopter comes within 150 m (from about 11 s on) and then
+            # never stop: left alone they bring a player down in about 50 s, and a player revived
+            # then lasts the flight out. Two more stand far ahead for the last wave.
+            S(W(placed(*[("airtank", 12 if i % 2 else -12, -50 + 30 * i, 180) for i in range(6)]),
                 plane(2, 0, 200, 85)),
-              W(plane(2, 0, 250, 85))),
+              W(plane(2, 0, 250, 85)),
+              W(placed(("airtank", -14, 170, 180), ("airtank", 14, 200, 180)), plane(1, 0, 300, 85))),
         ],
     },
     {   # 5: heavier infantry; the first tank.
