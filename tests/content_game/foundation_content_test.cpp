@@ -38,8 +38,8 @@ struct ItemRow {
 const GunRow kGuns[] = {
     {"Carbine", 10, 20, 1, 100, 50, 0.15f},
     {"Battle Rifle", 10, 32, 3, 200, 80, 0.20f},
-    {"Light Machine Gun", 12, 26, 6, 350, 120, 0.10f},
-    {"Gatling Gun", 12, 30, 10, 600, 180, 0.07f},
+    {"Light Machine Gun", 12, 75, 6, 350, 120, 0.10f},
+    {"Gatling Gun", 12, 65, 10, 600, 180, 0.07f},
     {"Heavy Gatling", 15, 40, 12, 900, 250, 0.06f},
     {"Golden Gatling", 15, 55, 15, 1200, 300, 0.05f},
 };
