@@ -203,9 +203,9 @@ LEVELS = [
         "protected_tank": {"at": (15, 0, 120), "yaw": 0, "hp": 100},
         "barriers": [(15, 0, 126)],
         "stages": [
-            S(W(troop(4, 10, 185)), W(troop(3, 20, 190), shield(2, 12, 175))),
-            S(W(bomb(2, 0, 180), troop(3, 24, 188), drone(1, 40, 200)),
-              W(tank(1, 30, 205), troop(4, 6, 190), bonus=15)),
+            S(W(troop(4, 4, 185), troop(4, 20, 186)), W(troop(3, 20, 190), troop(3, 6, 188), shield(2, 12, 175))),
+            S(W(bomb(3, 0, 180), troop(5, 24, 188), drone(1, 40, 200)),
+              W(tank(1, 30, 205), troop(4, 6, 190), troop(4, 22, 192), bonus=15)),
         ],
     },
     {   # 9: "DEFEAT THE TANK BOSS": its escort first, the boss in the last wave ends the stage.
@@ -213,7 +213,7 @@ LEVELS = [
         "ground": field(ROCKS + CRATES[:2], z1=205),
         "barriers": barriers(0), "props": [("barrel", -14, 34), ("barrel", 14, 38)],
         "stages": [
-            S(Wm(front(14, 50), tank(1, -12, 90)), Wm(drone(4, 0, 85), front(12, 40), flank(6)), Wm(front(12, 45), para(4)),
+            S(Wm(front(14, 50), tank(1, -12, 90)), Wm(drone(12, 0, 85), front(12, 40), flank(6)), Wm(front(12, 45), para(4), drone(8, 0, 85)),
               Wm(placed(("boss", 0, 185, 180)), front(12, 40), shield(3, 0, 42), para(4))),
         ],
     },
