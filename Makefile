@@ -1,8 +1,9 @@
 # The two everyday commands: `make play` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
 OUTPOST_ARGS ?=
-# What `make play` shows a newcomer: the autopilot playing the first level from a fresh data folder.
-# With a window (`make play OUTPOST_ARGS=--window`) the person plays, in their own data folder.
+# What `make play` shows a newcomer: the autopilot playing the first level (on a fresh temporary
+# data folder of its own, windowed or not, unless --data-dir is given). With a window
+# (`make play OUTPOST_ARGS=--window`) the person plays, in their own data folder.
 ifneq ($(filter --window,$(OUTPOST_ARGS)),)
 PLAY_ARGS ?=
 endif
@@ -16,12 +17,7 @@ setup:
 play: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
-ifneq ($(filter --window,$(OUTPOST_ARGS)),)
 	./build/release/app/outpost $(PLAY_ARGS) $(OUTPOST_ARGS)
-else
-	@fresh=$$(mktemp -d) && ./build/release/app/outpost --data-dir $$fresh/data $(PLAY_ARGS) $(OUTPOST_ARGS); \
-	  code=$$?; rm -rf $$fresh; exit $$code
-endif
 
 test: setup
 	cmake --preset sanitize

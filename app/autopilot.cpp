@@ -112,7 +112,7 @@ void AutopilotInput::ResetMission() {
     noticed_ = aimed_ = 0;
     liftAt_ = -1;
     pressAt_ = 0;
-    stillSince_ = -1;
+    stillSince_ = searchSince_ = -1;
     fingerAt_ = engine::Camera::ScreenSize() * 0.5f;  // the hand rests over the middle of the screen
   }
 }
@@ -474,7 +474,7 @@ void AutopilotInput::FightAsNovice(engine::InputFrame& frame) {
     step = error * std::min(F::kTrackGain * dt, 0.5f);
   } else if (!nearest) {
     // Nothing on the screen: turn the view across the field, back when it will turn no further,
-    // and towards a little below the horizon, where the enemies walk.
+    // at the height where the enemies walk, then, leg by leg, at the height where they fly.
     const engine::Vec3 forward = camera->transform().Rotation() * engine::math::kForward;
     if (stillSince_ < 0 || engine::math::Angle(forward, lastForward_) > 0.05f) stillSince_ = now;
     if (now - stillSince_ > 0.3) {
@@ -482,12 +482,14 @@ void AutopilotInput::FightAsNovice(engine::InputFrame& frame) {
       stillSince_ = now;
     }
     lastForward_ = forward;
+    if (searchSince_ < 0) searchSince_ = now;
+    const bool high = static_cast<long>((now - searchSince_) / F::kSearchLegSeconds) % 2 == 1;
     const float up = std::asin(engine::math::Clamp(forward.y, -1, 1));
-    const float below = -8 * engine::math::kDegToRad;
+    const float goal = (high ? F::kSearchHigh : F::kSearchLow) * engine::math::kDegToRad;
     const float focal = 0.5f * screen.y / std::tan(0.5f * camera->fieldOfView * engine::math::kDegToRad);
-    step = engine::Vec2(scanWay_ * F::kScanSpeed, focal * std::tan(below - up) * F::kTrackGain) * dt;
+    step = engine::Vec2(scanWay_ * F::kScanSpeed, focal * std::tan(goal - up) * F::kTrackGain) * dt;
   }
-  if (aimed || nearest) stillSince_ = -1;
+  if (aimed || nearest) stillSince_ = searchSince_ = -1;
   const float most = F::kHandSpeed * dt;
   const float length = LengthOf(step);
   if (length > most) step *= most / length;
@@ -502,7 +504,15 @@ void AutopilotInput::FightAsNovice(engine::InputFrame& frame) {
 }
 
 int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settings) {
-  engine::World& world = runner.world();
+  return RunAutopilot(
+      runner.world(),
+      [&runner](const std::function<bool()>& done, double maxSeconds) {
+        return runner.RunUntil(done, maxSeconds) ? FramesEnd::Done : FramesEnd::OutOfTime;
+      },
+      settings);
+}
+
+int RunAutopilot(engine::World& world, const FrameRunner& run, const AutopilotSettings& settings) {
   auto& input = world.GetSystem<engine::InputSystem>().UseSource<AutopilotInput>(
       world, settings.mode, settings.skill, settings.seed);
   if (world.ActiveScene().BuildIndex() != 0 && !world.LoadSceneNow(0)) {
@@ -512,9 +522,10 @@ int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settin
   for (int mission = 1; mission <= settings.missions; ++mission) {
     input.ResetMission();
     input.Menu().NewVisit(settings.armory && mission > 1);
-    const bool inBattle = runner.RunUntil(
-        [&] { return world.ActiveScene().BuildIndex() == 1 && GameManager::instance() != nullptr; }, 120);
-    if (!inBattle) {
+    const FramesEnd inBattle =
+        run([&] { return world.ActiveScene().BuildIndex() == 1 && GameManager::instance() != nullptr; }, 120);
+    if (inBattle == FramesEnd::Stopped) return 0;
+    if (inBattle != FramesEnd::Done) {
       std::printf("mission %d: the map did not lead into the play scene; waiting for %s\n", mission,
                   input.Waiting().c_str());
       return 1;
@@ -524,8 +535,9 @@ int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settin
     const double gameStart = world.time().time;
     GameManager* game = GameManager::instance();
     const int level = game ? game->currentLevelIndex : -1;
-    const bool ended = runner.RunUntil([&] { return input.MissionEnded(); }, settings.missionLimitSeconds);
-    if (!ended) {
+    const FramesEnd ended = run([&] { return input.MissionEnded(); }, settings.missionLimitSeconds);
+    if (ended == FramesEnd::Stopped) return 0;
+    if (ended != FramesEnd::Done) {
       std::printf("mission %d: level %d did not end within %.0f simulated minutes; waiting for %s\n", mission,
                   level, settings.missionLimitSeconds / 60, input.Waiting().c_str());
       return 1;
@@ -549,7 +561,9 @@ int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settin
       engine::Log::Info("autopilot: the play scene offers no way back to the map; loading the map");
       world.LoadSceneNow(0);
     }
-    if (!runner.RunUntil([&] { return world.ActiveScene().BuildIndex() == 0; }, 120)) {
+    const FramesEnd back = run([&] { return world.ActiveScene().BuildIndex() == 0; }, 120);
+    if (back == FramesEnd::Stopped) return 0;
+    if (back != FramesEnd::Done) {
       std::printf("mission %d: the play scene did not return to the map; waiting for %s\n", mission,
                   input.Waiting().c_str());
       return 1;

@@ -4,6 +4,7 @@
 // sees them) and answers with one finger: taps on buttons, and in battle a drag that brings the
 // nearest live enemy under the cross-hair while the finger stays down to fire.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -38,6 +39,10 @@ struct NoviceFigures {
   static constexpr double kSpecialDelayMax = 2.5;
   static constexpr double kRepressSeconds = 0.2;  // from a lift to the finger down again
   static constexpr float kScanSpeed = 375;        // pixels per second while looking for enemies
+  // While looking, the view's height above the horizon in degrees: low, then high, changing every leg.
+  static constexpr float kSearchLow = -8;
+  static constexpr float kSearchHigh = 15;
+  static constexpr double kSearchLegSeconds = 3;
 };
 
 struct AutopilotSettings {
@@ -129,6 +134,7 @@ class AutopilotInput final : public engine::InputSource {
   float scanWay_ = 1;
   engine::Vec3 lastForward_{0};
   double stillSince_ = -1;
+  double searchSince_ = -1;  // since when no enemy has been on the screen
 
   bool watched_ = false;  // the player's hit points have been read in this mission
   float lowestHp_ = 0;
@@ -141,6 +147,14 @@ class AutopilotInput final : public engine::InputSource {
 // line per mission (and per armory purchase). Returns the program's exit code: 0 when every
 // mission ended, 1 when the flow got stuck (the line names what it was waiting for).
 int RunAutopilot(engine::HeadlessRunner& runner, const AutopilotSettings& settings);
+
+// How a stretch of frames ended: `done` held, the time given ran out, or the run was stopped from
+// outside (the window closed, the seconds asked for passed).
+enum class FramesEnd { Done, OutOfTime, Stopped };
+// Runs frames until `done` holds or `maxSeconds` of the runner's clock pass.
+using FrameRunner = std::function<FramesEnd(const std::function<bool()>& done, double maxSeconds)>;
+// The same on any runner (a window's); a stopped run returns 0 after the missions it finished.
+int RunAutopilot(engine::World& world, const FrameRunner& run, const AutopilotSettings& settings);
 
 // The skill named on the command line ("novice", "expert").
 AutopilotSkill SkillNamed(const std::string& name);

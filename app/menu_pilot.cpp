@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -203,12 +204,10 @@ bool MenuPilot::ReportPurchase() {
   const std::string money = MoneyShown();
   const std::string level = shelf.Text(shelf.levels, pendingRow_);
   const std::string cards = shelf.Text(shelf.cards, pendingRow_);
-  if (kind == Pending::Purchase)
-    std::printf("armory: %s (now %s, cards %s, money %s)\n", pendingWhat_.c_str(), level.c_str(),
-                cards.c_str(), money.c_str());
-  else
-    std::printf("armory: %s (%s, cards %s, money %s)\n", pendingWhat_.c_str(), level.c_str(), cards.c_str(),
-                money.c_str());
+  // The names and labels come from content: escaped, so none can start a line of its own.
+  const std::string line = "armory: " + pendingWhat_ + (kind == Pending::Purchase ? " (now " : " (") + level +
+                           ", cards " + cards + ", money " + money + ")";
+  std::printf("%s\n", engine::EscapeForLog(line).c_str());
   std::fflush(stdout);
   ++purchases_;
   return true;

@@ -9,6 +9,7 @@ struct Options {
   // Defaults are filled in by the caller before parsing (some come from the engine), so --help
   // shows the real ones.
   std::string dataDir;
+  bool dataDirGiven = false;  // else the autopilot plays on a fresh temporary folder of its own
   std::uint64_t seed = 1;
   int frameRate = 60;
   double seconds = 20.0;

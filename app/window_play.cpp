@@ -1,10 +1,37 @@
 #include "app/window_play.h"
 
 #include <cstdlib>
+#include <cstring>
 
-#include "app/autopilot.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+
+namespace {
+
+bool HasDisplay() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return false;
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+bool Timed(const Options& options) {
+  return options.secondsGiven || !options.screenshot.empty();
+}
+
+bool WriteScreenshot(engine::window::WindowRunner& runner, const Options& options) {
+  if (options.screenshot.empty()) return true;
+  const bool ok = runner.SaveScreenshot(options.screenshot);
+  if (ok) engine::Log::Info("Screenshot written to " + options.screenshot + ".");
+  return ok;
+}
+
+}  // namespace
+
+std::optional<std::string> WindowRefusal(const Options& options) {
+  if (!options.window || HasDisplay() || Timed(options)) return std::nullopt;
+  return "No display to show the window on (DISPLAY and WAYLAND_DISPLAY are unset): give --screenshot "
+         "FILE to draw it off screen, or --seconds S to run it for S seconds.";
+}
 
 std::unique_ptr<engine::window::WindowRunner> OpenWindow(const Options& options) {
   engine::window::WindowOptions w;
@@ -19,21 +46,29 @@ std::unique_ptr<engine::window::WindowRunner> OpenWindow(const Options& options)
 }
 
 std::uint64_t RunWindow(engine::window::WindowRunner& runner, const Options& options, bool& ok) {
-  ok = true;
-  if (!options.autopilot.empty()) {
-    // The autopilot's finger instead of the mouse, straight into battle: watch it play.
-    engine::World& world = runner.world();
-    world.GetSystem<engine::InputSystem>().UseSource<AutopilotInput>(world);
-    if (!world.LoadSceneNow(1)) {
-      ok = false;
-      return 0;
-    }
-  }
-  const bool timed = options.secondsGiven || !options.screenshot.empty();
-  const std::uint64_t frames = runner.Run(timed ? options.seconds : -1.0);
-  if (!options.screenshot.empty()) {
-    ok = runner.SaveScreenshot(options.screenshot);
-    if (ok) engine::Log::Info("Screenshot written to " + options.screenshot + ".");
-  }
+  const std::uint64_t frames = runner.Run(Timed(options) ? options.seconds : -1.0);
+  ok = WriteScreenshot(runner, options);
   return frames;
+}
+
+int RunWindowAutopilot(engine::window::WindowRunner& runner, const Options& options,
+                       const AutopilotSettings& settings, bool& ok) {
+  engine::World& world = runner.world();
+  const double frame = 1.0 / options.frameRate;
+  const bool limited = options.secondsGiven;
+  // The window's frames one at a time (each paced to the frame rate on the real clock), watching
+  // for the window to close and for the seconds asked for.
+  const auto run = [&](const std::function<bool()>& done, double maxSeconds) {
+    const double until = world.time().realtimeSinceStartup + maxSeconds;
+    for (;;) {
+      if (done()) return FramesEnd::Done;
+      const double now = world.time().realtimeSinceStartup;
+      if (limited && now >= options.seconds - 1e-9) return FramesEnd::Stopped;
+      if (now >= until) return FramesEnd::OutOfTime;
+      if (runner.Run(frame) == 0) return FramesEnd::Stopped;
+    }
+  };
+  const int played = RunAutopilot(world, run, settings);
+  ok = WriteScreenshot(runner, options);
+  return played;
 }

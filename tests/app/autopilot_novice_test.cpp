@@ -103,6 +103,15 @@ class AutopilotNoviceTest : public MenuTest {
     EXPECT_GT(fastest, NoviceFigures::kHandSpeed * 0.5);  // it does move, at a hand's pace
     EXPECT_GE(moved, moves);
   }
+  void StepUntilAnEnemyStands() {
+    StepUntil(
+        [] {
+          for (const auto& ref : WaveController::Enemies())
+            if (Standing(ref.Get())) return true;
+          return false;
+        },
+        20);
+  }
   void StepWhile(const std::function<bool()>& going, double seconds) {
     const double until = Now() + seconds;
     while (going() && Now() < until) Step();
@@ -146,7 +155,7 @@ TEST_F(AutopilotNoviceTest, HandNeverOutrunsItsSpeedAndTargetsOnlyWhatItHasSeenF
 TEST_F(AutopilotNoviceTest, DragsToAFarTargetNoFasterThanAHand) {
   RecordedNovice& source = Play();
   StartBattle();
-  StepUntil([] { return !WaveController::Enemies().empty(); }, 20);
+  StepUntilAnEnemyStands();
   // One enemy left, standing near the edge of the view.
   EnemyHealth* last = nullptr;
   for (const auto& ref : WaveController::Enemies())
@@ -169,10 +178,42 @@ TEST_F(AutopilotNoviceTest, DragsToAFarTargetNoFasterThanAHand) {
   ExpectHandPace(source, 30);
 }
 
+TEST_F(AutopilotNoviceTest, LooksUpForAnEnemyAboveTheView) {
+  RecordedNovice& source = Play();
+  StartBattle();
+  StepUntilAnEnemyStands();
+  EnemyHealth* last = nullptr;
+  for (const auto& ref : WaveController::Enemies())
+    if (EnemyHealth* enemy = ref.Get(); Standing(enemy)) {
+      if (last)
+        enemy->gameObject().SetActive(false);
+      else
+        last = enemy;
+    }
+  ASSERT_TRUE(last);
+  // High above the view, as a drone or a plane flies: off the screen until the novice looks up.
+  const engine::Camera* camera = engine::Camera::Main();
+  ASSERT_TRUE(camera);
+  const float elevation = 35 * engine::math::kDegToRad;
+  const engine::Vec3 ahead = camera->transform().Rotation() * engine::math::kForward;
+  const engine::Vec3 level = engine::math::Normalized(engine::Vec3(ahead.x, 0, ahead.z));
+  const engine::Vec3 above = camera->transform().Position() +
+                             (level * std::cos(elevation) + engine::math::kUp * std::sin(elevation)) * 30.0f;
+  const std::uint64_t key = last->Id().Key();
+  bool offAtFirst = true;
+  for (int frame = 0; frame < 60 * 20 && source.novice.NoviceTarget() != key; ++frame) {
+    last->gameObject().transform().SetPosition(above);
+    if (frame == 1) offAtFirst = !Seen(*last);
+    Step();
+  }
+  EXPECT_TRUE(offAtFirst);
+  EXPECT_EQ(source.novice.NoviceTarget(), key) << "the novice never found the enemy above it";
+}
+
 TEST_F(AutopilotNoviceTest, IgnoresEnemiesOffTheScreen) {
   RecordedNovice& source = Play();
   StartBattle();
-  StepUntil([] { return !WaveController::Enemies().empty(); }, 20);
+  StepUntilAnEnemyStands();
   // Every enemy kept behind the player's view: the novice cannot know where they are.
   bool everAimed = false;
   int behind = 0;

@@ -1,0 +1,21 @@
+# Serves a "showRateLevelData" remote value that holds a line break and a forged error line, runs
+# `outpost --seconds 3`, and checks that the summary shows it escaped on its own line (no line of
+# the output starts with the forged text), while the stored settings keep the value as it came.
+include(${CMAKE_CURRENT_LIST_DIR}/autopilot_support.cmake)
+outpost_fresh_data_folder()
+file(MAKE_DIRECTORY ${DATA})
+set(forged "2|6\n[error] Save file lost")
+file(WRITE ${DATA}/remote_config.json "{\"showRateLevelData\": \"2|6\\n[error] Save file lost\"}")
+outpost_run(ARGS --seconds 3 --data-dir ${DATA} --log-level off)
+message(STATUS "${out}")
+if("\n${out}" MATCHES "\n\\[error\\] Save file lost")
+  message(FATAL_ERROR "the remote value forged a line of its own:\n${out}")
+endif()
+if(NOT out MATCHES "showRateLevelData \"2\\|6\\\\n\\[error\\] Save file lost\"")
+  message(FATAL_ERROR "the summary does not show the value escaped:\n${out}")
+endif()
+file(READ ${DATA}/settings.json settings)
+string(JSON stored GET "${settings}" showRateLevelData)
+if(NOT stored STREQUAL forged)
+  message(FATAL_ERROR "the stored value changed: '${stored}'")
+endif()
