@@ -4,9 +4,8 @@ add_test(NAME autopilot_win_one_mission
          COMMAND ${CMAKE_COMMAND} -DOUTPOST=$<TARGET_FILE:outpost> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/autopilot_win
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/autopilot_check.cmake)
 set_tests_properties(autopilot_win_one_mission PROPERTIES TIMEOUT 300)
-# The other modes. A player who never fires falls on no level (the troop beside the player and the
-# regeneration outlast every wave), so the lost mission is the protected-tank mission, where a
-# passive player loses the tank.
+# The other modes. A player who never fires loses every level (campaign_lose_level_*, in
+# campaign.cmake); here the protected-tank mission, where the tank goes first.
 function(outpost_autopilot_mode name mode level outcome gain_min gain_max index)
   add_test(NAME autopilot_${name}
            COMMAND ${CMAKE_COMMAND} -DOUTPOST=$<TARGET_FILE:outpost> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/autopilot_${name}

@@ -164,7 +164,18 @@ void GameManager::EndMission(LevelController* levelController) {
   if (levelController) levelController->OnLevelEnd.Remove(this, &GameManager::EndMission);
   // A level that ends after the mission was lost pays nothing and unlocks nothing.
   if (missionOver_) return;
+  // A fallen player has not won yet: the helicopter's flight, the troop's last kill or a bomb
+  // runner's blast may end the level while the offer is up, and the answer decides the outcome.
+  if (reviveOfferUp_) {
+    levelEndHeld_ = true;
+    return;
+  }
+  CompleteMission();
+}
+
+void GameManager::CompleteMission() {
   missionOver_ = true;
+  levelEndHeld_ = false;
   CalculateReWard("MissionComplete");
   SaveDataMission(false);
   ShowMissionCompletePannel();
@@ -282,6 +293,7 @@ void GameManager::MissionFailed_Revive(PlayerHealth* playerHealth) {
   // At most one revive offer per play scene, and none once the mission has ended.
   if (playerHealth) playerHealth->OnLevelFailed.Remove(this, &GameManager::MissionFailed_Revive);
   if (missionOver_) return;
+  reviveOfferUp_ = true;
   ShowMissionFailed_RevivePannel();
   canPlay = false;
 }
@@ -289,6 +301,9 @@ void GameManager::MissionFailed_Revive(PlayerHealth* playerHealth) {
 void GameManager::MissionFailed() {
   if (missionOver_) return;
   missionOver_ = true;
+  // A level end held for the answer is dropped: the refusal loses the mission.
+  reviveOfferUp_ = false;
+  levelEndHeld_ = false;
   // The offer is answered: a second tap on it in the moment before the failed panel shows must
   // reach nothing.
   SetPanelActive(revive_Pannel, "revive_Pannel", false);
@@ -406,6 +421,9 @@ void GameManager::Revive() {
     }
     game->SetPanelActive(game->revive_Pannel, "revive_Pannel", false);
     game->SetPanelActive(game->inGameUIUX_Pannel, "inGameUIUX_Pannel", true);
+    game->reviveOfferUp_ = false;
+    // The level ended while the player lay fallen: back on their feet, they have won it.
+    if (game->levelEndHeld_) game->CompleteMission();
   });
 }
 

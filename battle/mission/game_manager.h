@@ -75,6 +75,9 @@ class GameManager : public Singleton<GameManager> {
   // One outcome per play scene: set by the mission end and by both failures, after which none of
   // them pays or shows anything again.
   bool IsMissionOver() const { return missionOver_; }
+  // A level that ended while the revive offer was up waits for the answer: a revive completes
+  // the mission, a refusal fails it.
+  bool IsLevelEndHeld() const { return levelEndHeld_; }
   engine::SceneObject* ThisLevel() const { return thisLevel.Get(); }
   float RewardMoney() const { return rewardMoney; }
 
@@ -124,6 +127,7 @@ class GameManager : public Singleton<GameManager> {
   void ShowMissionFailed_RevivePannel();
   void ShowMissionFailedPannel();
   void ShowEndPannel(bool complete);
+  void CompleteMission();
   static engine::Routine WaitToDisplayPannel(GameManager* self, float time);
 
   void SetLabel(const engine::Ref<engine::Text>& label, const char* labelName, std::string text);
@@ -134,7 +138,9 @@ class GameManager : public Singleton<GameManager> {
   float rewardMoney = 0;
   int randomBackGroundMusic = 0;
   bool missionOver_ = false;
-  bool revived_ = false;  // the one revive was granted
-  bool doubled_ = false;  // the doubled reward was paid
+  bool revived_ = false;        // the one revive was granted
+  bool reviveOfferUp_ = false;  // fallen, and the revive offer not answered yet
+  bool levelEndHeld_ = false;   // the level ended while the offer was up
+  bool doubled_ = false;        // the doubled reward was paid
   std::set<std::string> warned_;
 };

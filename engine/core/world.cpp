@@ -221,7 +221,7 @@ void World::KeepAcrossLoads(SceneObject* object) {
 void World::Destroy(SceneObject* object) {
   if (!object || object->destroyRequested_ || object->tornDown_) return;
   object->destroyRequested_ = true;
-  destroyQueue_.push_back(object);
+  destroyQueue_.emplace_back(object, object->Id());
   if (!inFrame_ && !building_ && callDepth_ == 0) ProcessDestroys();
 }
 
@@ -234,7 +234,7 @@ void World::Destroy(const std::vector<SceneObject*>& objects) {
 
 void World::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
-  componentDestroyQueue_.push_back(component);
+  componentDestroyQueue_.emplace_back(component, component->Id());
   if (!inFrame_ && !building_ && callDepth_ == 0) ProcessDestroys();
 }
 
@@ -242,9 +242,9 @@ void World::ProcessDestroys() {
   while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
     auto comps = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
-    for (Component* c : comps) {
+    for (auto [c, id] : comps) {
       // The component may have gone with its object already.
-      if (Object::Find(c->Id()) != c || c->destroyed_) continue;
+      if (Object::Find(id) != c || c->destroyed_) continue;
       DisableComponent(*c);
       StopRoutinesOf(*c);
       CancelInvokes(*c, {});
@@ -258,8 +258,8 @@ void World::ProcessDestroys() {
     auto objs = std::move(destroyQueue_);
     destroyQueue_.clear();
     std::vector<SceneObject*> dead;
-    for (SceneObject* o : objs) {
-      if (Object::Find(o->Id()) != o || o->tornDown_) continue;
+    for (auto [o, id] : objs) {
+      if (Object::Find(id) != o || o->tornDown_) continue;
       RetireTree(*o, dead);
     }
     FreeRetired(dead);

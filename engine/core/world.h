@@ -12,6 +12,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -351,8 +352,11 @@ class World {
   HookList hooks_[3];
   std::vector<ObjectId> pendingStarts_;
   std::uint64_t nextSequence_ = 1;
-  std::vector<SceneObject*> destroyQueue_;
-  std::vector<Component*> componentDestroyQueue_;
+  // Each with its id: a queued object or component may be freed with an object torn down before the
+  // queue is worked through (a component's OnDisable destroying a sibling as its object goes), so
+  // the queue never reads through its pointers before the id says they are still live.
+  std::vector<std::pair<SceneObject*, ObjectId>> destroyQueue_;
+  std::vector<std::pair<Component*, ObjectId>> componentDestroyQueue_;
 
   // By id: creation order. Records and map nodes come from the shared record storage, so a steady
   // frame that starts and ends routines allocates nothing for their bookkeeping, in this world or

@@ -39,8 +39,8 @@ struct ItemRow {
 const GunRow kGuns[] = {
     {"Carbine", 10, 20, 1, 100, 50, 0.15f},
     {"Battle Rifle", 10, 32, 3, 200, 80, 0.20f},
-    {"Light Machine Gun", 12, 26, 6, 350, 120, 0.10f},
-    {"Gatling Gun", 12, 30, 10, 600, 180, 0.07f},
+    {"Light Machine Gun", 12, 75, 6, 350, 120, 0.10f},
+    {"Gatling Gun", 12, 65, 10, 600, 180, 0.07f},
     {"Heavy Gatling", 15, 40, 12, 900, 250, 0.06f},
     {"Golden Gatling", 15, 55, 15, 1200, 300, 0.05f},
 };
@@ -242,9 +242,9 @@ TEST_F(FoundationContentTest, PlaySceneKeepsTheFoundationSingleAndEveryPoolServe
   engine::Time::SetTimeScale(1);
   for (engine::SceneObject* o : used)
     if (auto* health = o->GetComponent<EnemyHealth>()) health->TakeDamage(health->maxHp);
-  // Longer than any pooled object's life: the air-strike plane's last drop comes at 3.9 s, and
-  // the sound of that drop plays 3 s.
-  StepSeconds(8);
+  // Longer than any pooled object's life: the grenadier's grenade lives 10 s (its lob flies about
+  // 7 s), the air-strike plane's last drop comes at 3.9 s, and the sound of that drop plays 3 s.
+  StepSeconds(11);
   // The air strike's marker is the one exception: it is busy until it lands on the ground.
   for (engine::SceneObject* o : used)
     if (o->Name() != "AirStrike_Info_Bomb")

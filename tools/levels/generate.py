@@ -230,6 +230,21 @@ class Writer:
         return {"template": root}
 
 
+# The navigation crowd starts with 32 slots (and doubles, allocating, when an agent finds it full):
+# a wave may bring at most this many walkers, leaving slots for the player's walk and the troop.
+MAX_WALKERS = 28
+WALKERS = ("troop", "shield", "bomb", "tank", "car", "para")
+
+
+def check_walkers(level):
+    for s, stage in enumerate(level["stages"]):
+        for w, wave in enumerate(stage["waves"]):
+            n = sum(k["count"] for k in wave["kinds"] if k["kind"] in WALKERS)
+            if n > MAX_WALKERS:
+                sys.exit("level %d, stage %d, wave %d brings %d walkers, more than the crowd's %d"
+                         % (level["index"], s + 1, w + 1, n, MAX_WALKERS))
+
+
 def count_enemies(level):
     n = 0
     for stage in level["stages"]:
@@ -258,6 +273,7 @@ def main():
         sys.exit("campaign.py: the levels must be listed in index order from 0")
     out_dir = os.path.join(CONTENT, "templates", "levels")
     for level in levels:
+        check_walkers(level)
         dump(os.path.join(out_dir, "Level%02d.json" % level["index"]),
              Writer(level["index"], level, positions).template())
     gm_path = os.path.join(CONTENT, "templates", "mission", "GameManager.json")

@@ -17,7 +17,7 @@ using GeneralStatsTest = PlaySceneTest;
 
 TEST_F(GeneralStatsTest, DamagesGrowTwoPercentPerLevelFromTheEquippedItemsData) {
   GunSaveClass record = Record(0, 1);
-  record.currentGunEquipped = 2;  // the light machine gun: 26 damage, 0.10 s between shots
+  record.currentGunEquipped = 2;  // the light machine gun: 75 damage, 0.10 s between shots
   record.GetGunUserData(2).level = 10;
   record.GetSpecialWeaponUserData(0).level = 1;
   // A record that lacks the grenade launcher's entry reads it at level 0.
@@ -25,8 +25,8 @@ TEST_F(GeneralStatsTest, DamagesGrowTwoPercentPerLevelFromTheEquippedItemsData) 
   LoadPlayScene(&record);
   GeneralStats* stats = GeneralStats::instance();
   ASSERT_NE(stats, nullptr);
-  EXPECT_FLOAT_EQ(stats->currentgunDamage, 26 * std::pow(1.02f, 9.0f));
-  EXPECT_NEAR(stats->currentgunDamage / 26, 1.195, 0.001);
+  EXPECT_FLOAT_EQ(stats->currentgunDamage, 75 * std::pow(1.02f, 9.0f));
+  EXPECT_NEAR(stats->currentgunDamage / 75, 1.195, 0.001);
   EXPECT_FLOAT_EQ(stats->currentRocketDamage, 150);
   EXPECT_FLOAT_EQ(stats->currentGrenadeDamage, 120 / 1.02f);
   EXPECT_FLOAT_EQ(stats->currentGunFireRate, 0.10f);
