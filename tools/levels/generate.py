@@ -185,7 +185,11 @@ class Writer:
                 "rotation": [0, num(heli["yaw"]), 0],
                 "components": [
                     {"type": "BoxCollider", "fields": {"size": [6, 3, 12], "center": [0, 1.5, 0]}},
-                    {"type": "PlayerHelicopterBehavior", "fields": {"stageController": "Stage %d" % heli["stage"]}}],
+                    {"type": "PlayerHelicopterBehavior", "fields": {"stageController": "Stage %d" % heli["stage"]}},
+                    # Drawn as a low cabin frame: its full box would close over the player's eye
+                    # and hide the ground and the tanks below.
+                    {"type": "RenderLook", "fields": {"shape": "Frame", "color": "#4B5A32", "height": 1,
+                                                      "edge": 0.08}}],
             })
         tank = self.level.get("protected_tank")
         if tank:
