@@ -11,10 +11,14 @@
 #include "battle/arsenal/air_strike.h"
 #include "battle/arsenal/bullet_check_collision.h"
 #include "battle/arsenal/special_weapon_slider.h"
+#include "battle/arsenal/special_weapons.h"
+#include "battle/arsenal/time_scale_moment.h"
 #include "battle/arsenal/troop_assist.h"
 #include "battle/arsenal/weapon_base.h"
 #include "battle/player/player_health.h"
 #include "core/bullet_pooling.h"
+#include "engine/content/content.h"
+#include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 
 namespace {
@@ -272,6 +276,125 @@ TEST_F(AuditArsenalTest, WithoutAGunTouchesAimAndTheLiftStillReleases) {
   EXPECT_EQ(Plays("gatlingGun_Fire"), shots);
   EXPECT_EQ(Plays("rocketFire"), 1);
   EXPECT_EQ(Warnings("no main gun is active"), 1);
+}
+
+// ---------------------------------------------------------------- hits and blasts
+
+// A bullet through a parachute trooper's canopy: the canopy goes, the trooper loses 30 and drifts
+// down freely, and the hit charges two.
+TEST_F(AuditArsenalTest, ABulletThroughTheCanopyCostsItsTrooperThirty) {
+  StartArmed(0);
+  auto& content = world().GetSystem<engine::ContentLibrary>();
+  engine::SceneObject* original = content.LoadTemplate("templates/enemies/ParachuteTroop.json");
+  ASSERT_NE(original, nullptr);
+  engine::SceneObject* trooper =
+      world().Instantiate(*original, engine::Vec3(30, 8, 40), engine::math::Identity());
+  auto* body = trooper->GetComponent<engine::Rigidbody>();
+  body->useGravity = false;  // hanging still in the air for the shot
+  trooper->SetActive(true);
+  body->velocity = engine::Vec3(0);
+  EnemyHealth* health = trooper->GetComponent<EnemyHealth>();
+  engine::SceneObject* canopy = trooper->FindChild("Parachute");
+  ASSERT_TRUE(canopy && canopy->ActiveSelf());
+  const float charge = stats->specialWeaponCounter;
+  engine::SceneObject* bullet =
+      BulletPooling::instance()->GetPooledBullet(EnumforPlayerBullet::Player_Bullet_Normal);
+  ASSERT_NE(bullet, nullptr);
+  bullet->transform().SetPosition(canopy->transform().Position() + engine::Vec3(0, 0, -6));
+  bullet->SetActive(true);
+  bullet->GetComponent<engine::Rigidbody>()->velocity = engine::Vec3(0, 0, 100);
+  StepSeconds(0.2);
+  EXPECT_FALSE(canopy->ActiveSelf());
+  EXPECT_FALSE(bullet->ActiveSelf());
+  EXPECT_FLOAT_EQ(health->currentHp, health->maxHp - 30);
+  EXPECT_FLOAT_EQ(stats->specialWeaponCounter, charge + 2);
+  EXPECT_FLOAT_EQ(body->drag, 0);
+  EXPECT_FLOAT_EQ(body->angularDrag, 0.1f);
+}
+
+// A gun bullet on each kind of body: the gun's damage, and one more charge, on foot or armoured.
+TEST_F(AuditArsenalTest, EveryBodyHitDealsTheGunsDamageAndChargesOne) {
+  StartArmed(0);
+  SilenceTheLevel();
+  const float damage = stats->currentgunDamage;
+  ASSERT_GT(damage, 0);
+  float x = 0;
+  for (const char* tag : {"TroopEnemy", "ShieldEnemy", "BombEnemy", "DroneEnemyBullet", "TankEnemy",
+                          "DroneEnemy", "SuicideCarEnemy"}) {
+    SCOPED_TRACE(tag);
+    x += 10;
+    EnemyHealth* enemy = Target(engine::Vec3(x, 30, 60), tag);
+    const float charge = stats->specialWeaponCounter;
+    engine::SceneObject* bullet =
+        BulletPooling::instance()->GetPooledBullet(EnumforPlayerBullet::Player_Bullet_Normal);
+    ASSERT_NE(bullet, nullptr);
+    bullet->transform().SetPosition(engine::Vec3(x, 30, 54));
+    bullet->SetActive(true);
+    bullet->GetComponent<engine::Rigidbody>()->velocity = engine::Vec3(0, 0, 100);
+    StepSeconds(0.2);
+    EXPECT_FALSE(bullet->ActiveSelf());
+    EXPECT_FLOAT_EQ(enemy->currentHp, 1000 - damage);
+    EXPECT_FLOAT_EQ(stats->specialWeaponCounter, charge + 1);
+  }
+}
+
+// The blasts of the explosive expert's rocket, the player's grenade and the player's air-strike
+// bomb reach the colliders within their radius and no further.
+TEST_F(AuditArsenalTest, EachBlastReachesItsRadiusAndNoFurther) {
+  StartArmed(0);
+  SilenceTheLevel();
+  struct Row {
+    const char* what;
+    EnumforPlayerBullet::ObjectList kind;
+  };
+  const Row rows[] = {{"explosive expert's rocket", EnumforPlayerBullet::Explosive_Expert_Rocket},
+                      {"player's grenade", EnumforPlayerBullet::Player_Grenade_Normal},
+                      {"player's bomb", EnumforPlayerBullet::AirStrike_Rocket}};
+  float z = 20;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    z += 30;
+    const engine::Vec3 at(40, 20, z);
+    Patch(at, "Untagged");
+    engine::SceneObject* blast = BulletPooling::instance()->GetPooledBullet(row.kind);
+    ASSERT_NE(blast, nullptr);
+    float radius = 5;  // the explosive expert's
+    if (auto* g = blast->GetComponent<PlayerGrenadeBehavior>()) radius = static_cast<float>(g->bombRadius);
+    if (auto* b = blast->GetComponent<AirStrikeRocketBehavior>()) {
+      radius = static_cast<float>(b->bombRadius);
+      b->droppedByPlayer = true;
+    }
+    // The targets' near faces: 0.6 inside and 0.6 outside the radius.
+    EnemyHealth* inside = Target(at + engine::Vec3(radius - 0.6f + 0.5f, 1, 0));
+    EnemyHealth* outside = Target(at + engine::Vec3(-(radius + 0.6f + 0.5f), 1, 0));
+    blast->transform().SetPosition(at + engine::Vec3(0, 1.5f, 0));
+    blast->SetActive(true);
+    blast->GetComponent<engine::Rigidbody>()->velocity = engine::Vec3(0, -8, 0);
+    StepSeconds(0.6);
+    EXPECT_FALSE(blast->ActiveSelf()) << "it never blew up";
+    EXPECT_LT(inside->currentHp, 1000);
+    EXPECT_FLOAT_EQ(outside->currentHp, 1000);
+  }
+}
+
+// A rocket hit holds the clock at a tenth for half a real second, then lets it go.
+TEST_F(AuditArsenalTest, ARocketHitSlowsTheClockForHalfARealSecond) {
+  StartArmed(0);
+  SilenceTheLevel();
+  const engine::Vec3 p = player->transform().Position();
+  Target(p + engine::Vec3(0, 1, 25), "TroopEnemy", 5000);
+  engine::SceneObject* rocket =
+      BulletPooling::instance()->GetPooledBullet(EnumforPlayerBullet::Player_Rocket_Normal);
+  ASSERT_NE(rocket, nullptr);
+  rocket->transform().SetPosition(p + engine::Vec3(0, 1, 5));
+  rocket->SetActive(true);
+  rocket->GetComponent<engine::Rigidbody>()->velocity = engine::Vec3(0, 0, 60);
+  for (int i = 0; i < 120 && engine::Time::TimeScale() == 1; ++i) Step();
+  ASSERT_FLOAT_EQ(engine::Time::TimeScale(), TimeScaleMoment::kSlowScale);
+  StepSeconds(0.4);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.1f);
+  StepSeconds(0.15);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
 }
 
 // ---------------------------------------------------------------- handlers at teardown
