@@ -28,9 +28,10 @@ void BombEnemy::OnEnable() {
   a.SetDestination(gatheringPoint2);
 }
 
-engine::Vec3 BombEnemy::TargetPosition() const {
+engine::Vec3 BombEnemy::TargetPosition() {
   if (!isProtectedTank_Mission) return playerPos;
-  return ProtectedTank::Required().transform().Position();
+  if (ProtectedTank* tank = TankToProtect()) return tank->transform().Position();
+  return gatheringPoint2;  // no tank: the runner keeps the point it was running to
 }
 
 void BombEnemy::OnUpdate() {

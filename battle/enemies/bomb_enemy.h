@@ -25,7 +25,7 @@ class BombEnemy : public EnemyBase {
   }
 
  private:
-  engine::Vec3 TargetPosition() const;
+  engine::Vec3 TargetPosition();
 
   engine::Vec3 playerPos{0};
   engine::Vec3 gatheringPoint2{0};

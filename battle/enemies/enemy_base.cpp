@@ -1,6 +1,7 @@
 #include "battle/enemies/enemy_base.h"
 
 #include "battle/player/player_health.h"
+#include "battle/player/protected_tank.h"
 #include "core/save_and_load.h"
 #include "engine/core/log.h"
 
@@ -30,4 +31,14 @@ void EnemyBase::DamagePlayer(float damage) {
     return;
   }
   player->TakeDamage(damage);
+}
+
+ProtectedTank* EnemyBase::TankToProtect() {
+  ProtectedTank* tank = ProtectedTank::instance();
+  if (!tank && !warnedNoTank_) {
+    engine::Log::Warning(Where() +
+                         ": no protected tank in the tank mission; this enemy keeps its last target");
+    warnedNoTank_ = true;
+  }
+  return tank;
 }

@@ -6,6 +6,8 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 
+class ProtectedTank;
+
 class EnemyBase : public engine::Component {
  public:
   // Overwritten when the object wakes; the kinds read it to pick the tank as their target.
@@ -30,6 +32,10 @@ class EnemyBase : public engine::Component {
   // A routine that only waits `time` seconds of game time (start it, or run it as a child).
   static engine::Routine Wait(float time);
   void DamagePlayer(float damage);
+
+  // The tank the enemies of the tank mission go for. A scene without one (broken content) gets
+  // none, with one warning from this enemy, and the caller skips the step that needed it.
+  ProtectedTank* TankToProtect();
 
   template <class B>
   static void Describe(B& b) {
@@ -56,4 +62,6 @@ class EnemyBase : public engine::Component {
 
  private:
   static engine::Routine WaitForShootRoutine(EnemyBase* self, float time);
+
+  bool warnedNoTank_ = false;
 };

@@ -18,7 +18,7 @@ void ShieldEnemy::OnEnable() {
   rotateSpeed = 5;
   attackSpeed = isProtectedTank_Mission ? 1.5f : 3.0f;
 
-  if (isProtectedTank_Mission) protectedTankPos = ProtectedTankPosition();
+  if (isProtectedTank_Mission) TakeProtectedTankPosition();
   gatheringPoint2 = TargetPosition() + gatheringPoint;
 
   engine::NavAgent& a = *agent;

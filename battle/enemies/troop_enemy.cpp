@@ -21,7 +21,7 @@ void TroopEnemy::OnEnable() {
   bulletSpeed = 5000;
   attackSpeed = isProtectedTank_Mission ? 2 : 4;
 
-  if (isProtectedTank_Mission) protectedTankPos = ProtectedTankPosition();
+  if (isProtectedTank_Mission) TakeProtectedTankPosition();
   gatheringPoint2 = TargetPosition() + gatheringPoint;
 
   engine::NavAgent& a = *agent;

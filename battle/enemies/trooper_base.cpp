@@ -82,8 +82,8 @@ void TrooperBase::StopAtAttackPoint(float firstDelay) {
   beenToAttackPoint = true;
 }
 
-engine::Vec3 TrooperBase::ProtectedTankPosition() const {
-  return ProtectedTank::Required().transform().Position();
+void TrooperBase::TakeProtectedTankPosition() {
+  if (ProtectedTank* tank = TankToProtect()) protectedTankPos = tank->transform().Position();
 }
 
 engine::Vec3 TrooperBase::TargetPosition() const {

@@ -35,7 +35,8 @@ class TrooperBase : public EnemyBase {
   void StopAtAttackPoint(float firstDelay);
   // The player's position in the normal mission, the protected tank's in the tank mission.
   engine::Vec3 TargetPosition() const;
-  engine::Vec3 ProtectedTankPosition() const;
+  // The tank mission's target, taken when the trooper is enabled; kept as it was without a tank.
+  void TakeProtectedTankPosition();
 
   bool isAlive = false;
   engine::Vec3 playerPos{0};

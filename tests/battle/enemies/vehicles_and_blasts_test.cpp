@@ -173,7 +173,9 @@ TEST_F(Vehicles, BossFiresTwoFramesAfterReachingItsPointThenEveryEight) {
   const std::uint64_t arrived = Frame();
   ASSERT_TRUE(StepUntil([&] { return Plays("tankFire") == 1; }, 1));
   EXPECT_LE(Frame() - arrived, 3u);
-  StepSeconds(8.1);
+  StepSeconds(7.9);
+  EXPECT_EQ(Plays("tankFire"), 1);
+  StepSeconds(0.2);
   EXPECT_EQ(Plays("tankFire"), 2);
 }
 
