@@ -89,17 +89,15 @@ TEST_F(AuditMissionTest, TheRewardsLevelBonusIsThreeTenthsPerLevelToTheUnit) {
   }
 }
 
-// A level whose kill target is 0 or less (broken content): the bar stays at 0 with one warning
-// instead of dividing by it, and the level still plays to its end.
+// A kill target of 0 or less: the bar stays at 0 with one warning instead of dividing by it, and
+// the level still plays to its end. (A level template with such a target is refused before it is
+// brought in, as the content checker refuses it; the bar keeps its guard for a target set later.)
 TEST_F(AuditMissionTest, ALevelThatCountsNoEnemiesKeepsItsBarAtZero) {
-  auto& library = world().GetSystem<engine::ContentLibrary>();
-  auto* level = library.LoadTemplate("templates/levels/TestLevel.json")->GetComponent<LevelController>();
-  ASSERT_NE(level, nullptr);
   for (const int target : {0, -3}) {
     SCOPED_TRACE(target);
-    level->totalEnemyCount = target;
     log.Clear();
     LoadPlayScene();
+    gm->totalEnemyInLevel = target;
     HoldToPlay();
     EXPECT_EQ(gm->totalEnemyInLevel, target);
     EXPECT_EQ(ProgressBar()->Value(), 0);
