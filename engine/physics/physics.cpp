@@ -65,7 +65,10 @@ bool Physics::LayersCollide(int a, int b) const {
 void Physics::SetGravity(const Vec3& g) {
   impl_->gravity = g;
   impl_->dyn.setGravity(ToBt(g));
-  for (auto& b : impl_->bodies) Impl::Wake(*b);
+  for (auto& b : impl_->bodies) {
+    b->gravitySet = false;
+    Impl::Wake(*b);
+  }
 }
 Vec3 Physics::Gravity() const {
   return impl_->gravity;

@@ -92,6 +92,9 @@ struct PhysicsCollider final : TransformWatcher, PooledRecord<PhysicsCollider> {
   std::size_t slot = 0;         // in Impl::colliders
   std::unique_ptr<btCollisionShape> shape;
   Vec3 dims{-1};
+  // The component's own size fields `dims` was made from (the scale is watched through the
+  // transform): a step compares these, not the shape, to find direct writes to the fields.
+  Vec3 fields{-1};
   btTransform local = btTransform::getIdentity();  // as a part: its place in the body
   std::unique_ptr<btCollisionObject> object;       // static geometry and triggers have their own
   std::unique_ptr<btCollisionObject> spareObject;  // out of the world, kept for the next one
@@ -127,6 +130,10 @@ struct PhysicsBody final : TransformWatcher, PooledRecord<PhysicsBody> {
   float dragApplied = -1, angularDragApplied = -1, dtApplied = -1;
   btScalar linearKeep = 1, angularKeep = 1;  // the share of each velocity damping leaves per step
   bool gravityApplied = false;
+  // Whether the library body's gravity is what the last step gave it (the world's gravity, or none):
+  // a new mass or world gravity makes the next step set it again.
+  bool gravitySet = false;
+  bool gravityPulls = false;
   // Sleep: what the body's object was told when it fell asleep (code changing it wakes the body).
   bool pulledAsleep = false;
   bool wakeRequested = false;
@@ -355,6 +362,8 @@ struct Physics::Impl {
   PhysicsBody* Resolve(const PhysicsCollider& c) const;
 
   static Vec3 Dims(const Collider& c);
+  // The size fields of the collider's shape, unscaled.
+  static Vec3 ShapeFields(const Collider& c, Collider::Shape kind);
 
   // Rebuilds the collider's shape when its size changed; true when it did.
   bool UpdateShape(PhysicsCollider& c);

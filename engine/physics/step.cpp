@@ -92,13 +92,13 @@ void Physics::Impl::Pull() {
       b.pulledAsleep = true;
     }
     Rigidbody& rb = *b.component;
-    btTransform w = b.body->getWorldTransform();
-    if (b.direct) w = w * b.offset.inverse();
     Transform& t = rb.transform();
     pulling = &b;
     if (b.outside && !b.turned) {
-      t.SetPosition(FromBt(w.getOrigin()));
+      t.SetPosition(FromBt(b.body->getWorldTransform().getOrigin()));  // outside bodies are never direct
     } else {
+      btTransform w = b.body->getWorldTransform();
+      if (b.direct) w = w * b.offset.inverse();
       t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
       b.lastRot = t.Rotation();
     }

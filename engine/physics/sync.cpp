@@ -34,7 +34,22 @@ Vec3 Physics::Impl::Dims(const Collider& c) {
   return Vec3(1e-4f);
 }
 
+Vec3 Physics::Impl::ShapeFields(const Collider& c, Collider::Shape kind) {
+  switch (kind) {
+    case Collider::Shape::Box:
+      return static_cast<const BoxCollider&>(c).size;
+    case Collider::Shape::Sphere:
+      return Vec3(static_cast<const SphereCollider&>(c).radius, 0, 0);
+    case Collider::Shape::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      return Vec3(cap.radius, cap.height, 0);
+    }
+  }
+  return Vec3(0);
+}
+
 bool Physics::Impl::UpdateShape(PhysicsCollider& c) {
+  c.fields = ShapeFields(*c.component, c.shapeKind);
   Vec3 dims = Dims(*c.component);
   if (c.shape && dims == c.dims) return false;
   std::unique_ptr<btCollisionShape> shape;
@@ -134,6 +149,7 @@ void Physics::Impl::ApplyMassAndMode(PhysicsBody& b) {
   }
   btRigidBody& body = *b.body;
   body.setMassProps(m, inertia);
+  b.gravitySet = false;  // the library's gravity force follows the mass
   int flags = body.getCollisionFlags() &
               ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (kin) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -313,7 +329,7 @@ void Physics::Impl::SyncChanges() {
 void Physics::Impl::SyncForStep(float dt) {
   for (auto& c : colliders) {
     if (c->component->isTrigger != c->triggerApplied) MarkUnresolved(*c);
-    if (!c->unresolved && Dims(*c->component) != c->dims) MarkDirty(*c);
+    if (!c->unresolved && ShapeFields(*c->component, c->shapeKind) != c->fields) MarkDirty(*c);
   }
   for (auto& bp : bodies) {
     PhysicsBody& b = *bp;
@@ -369,7 +385,12 @@ void Physics::Impl::SyncForStep(float dt) {
       b.dtApplied = dt;
     }
     b.gravityApplied = rb.useGravity;
-    body.setGravity(rb.useGravity && !rb.isKinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+    const bool pulls = rb.useGravity && !rb.isKinematic;
+    if (!b.gravitySet || pulls != b.gravityPulls) {
+      body.setGravity(pulls ? ToBt(gravity) : btVector3(0, 0, 0));
+      b.gravitySet = true;
+      b.gravityPulls = pulls;
+    }
     if (!rb.isKinematic) {
       rb.angularVelocity += rb.pendingAngularAcceleration_ * dt;
       body.setLinearVelocity(ToBt(rb.velocity));
