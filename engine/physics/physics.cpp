@@ -21,7 +21,16 @@ std::atomic<std::uint64_t> physicsGeneration{1};
 }  // namespace
 
 Physics::Physics(World& world)
-    : world_(world), impl_((detail::InstallSimulationMemory(), std::make_unique<Impl>())) {}
+    : world_(world), impl_((detail::InstallSimulationMemory(), std::make_unique<Impl>())) {
+  // Lists for nested overlap tests, with room for a blast's catch, made before any battle needs one.
+  GiveOverlapList(TakeOverlapList());
+  std::vector<std::vector<Collider*>> made;
+  while (made.size() < 4) {
+    made.push_back(TakeOverlapList());
+    made.back().reserve(128);
+  }
+  for (auto& list : made) GiveOverlapList(std::move(list));
+}
 Physics::~Physics() {
   physicsGeneration.fetch_add(1, std::memory_order_acq_rel);
   Shutdown();

@@ -181,6 +181,11 @@ class Dispatcher final : public btCollisionDispatcher {
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  // Room for a busy battle's objects up front, so a new peak in a mission grows no array.
+  void Reserve(int objects) {
+    m_collisionObjects.reserve(objects);
+    m_nonStaticRigidBodies.reserve(objects);
+  }
   void AddBody(btRigidBody& body, bool withoutParts) {
     addRigidBody(&body);
     if (!withoutParts) return;
@@ -192,6 +197,20 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   // Only awake dynamic bodies move in a step; static geometry, triggers and kinematic bodies have
   // their bounds updated when code moves or resizes them.
   void updateAabbs() override;
+};
+
+// The library's solver, its working arrays sized for a busy battle's contacts from the start: each
+// new peak of touching points would otherwise grow them in the middle of a mission.
+class Solver final : public btSequentialImpulseConstraintSolver {
+ public:
+  Solver() {
+    m_tmpSolverBodyPool.reserve(512);
+    m_tmpSolverContactConstraintPool.reserve(1024);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2048);
+    m_tmpSolverContactRollingFrictionConstraintPool.reserve(256);
+    m_orderTmpConstraintPool.reserve(1024);
+    m_orderFrictionConstraintPool.reserve(2048);
+  }
 };
 
 class PairFilter final : public btOverlapFilterCallback {
@@ -231,7 +250,7 @@ struct Physics::Impl {
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher{&config, this};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  detail::Solver solver;
   DynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter{this};
   btEmptyShape emptyShape;

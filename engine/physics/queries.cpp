@@ -136,6 +136,7 @@ std::vector<Collider*> Physics::TakeOverlapList() {
 }
 void Physics::GiveOverlapList(std::vector<Collider*> list) {
   list.clear();
+  if (tSpareOverlapLists.capacity() == 0) tSpareOverlapLists.reserve(16);
   tSpareOverlapLists.push_back(std::move(list));
 }
 

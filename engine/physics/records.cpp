@@ -11,6 +11,27 @@ Physics::Impl::Impl() {
   // Room for a busy battle's touching pairs, so steps do not grow them now and then.
   for (auto* list : {&pairs, &candidates, &kept}) list->reserve(256);
   events.reserve(256);
+  // The same for the records and the lists that track them: a mission that reaches a new peak of
+  // bullets, wreck parts or enemies grows none of them mid-battle.
+  constexpr std::size_t kColliders = 1024, kBodies = 512;
+  for (auto* list : {&colliders, &retiredColliders, &spareColliders}) list->reserve(kColliders);
+  for (auto* list : {&bodies, &retiredBodies, &spareBodies}) list->reserve(kBodies);
+  unresolved.reserve(kColliders);
+  dirtyColliders.reserve(kColliders);
+  rebuilds.reserve(kBodies);
+  dirtyBodies.reserve(kBodies);
+  shapeGraveyard.reserve(256);
+  compoundGraveyard.reserve(64);
+  dyn.Reserve(static_cast<int>(kColliders + kBodies));
+  // The record storage is per thread and kept for good: fill it once with as many records.
+  thread_local const bool filled = [] {
+    std::vector<std::unique_ptr<PhysicsCollider>> c(kColliders);
+    std::vector<std::unique_ptr<PhysicsBody>> b(kBodies);
+    for (auto& r : c) r = std::make_unique<PhysicsCollider>();
+    for (auto& r : b) r = std::make_unique<PhysicsBody>();
+    return true;
+  }();
+  (void)filled;
 }
 
 void Physics::Impl::RemoveAll() {

@@ -21,6 +21,17 @@ class SimulationMemory {
   static void Install() {
     static const bool installed = [] {
       btAlignedAllocSetCustom(&Allocate, &Release);
+      // A few chunks of every size up front, so the first battle of a program does not take them
+      // one at a time as its bodies, shapes and pairs reach new peaks.
+      std::lock_guard<std::mutex> lock(Mutex());
+      for (std::uint32_t cls = 0; cls < kClasses; ++cls) {
+        const std::size_t want = (std::size_t(16) << cls) <= 1024 ? 512 : 64;  // blocks
+        for (std::size_t have = 0; have < want;) {
+          const std::size_t added = AddChunk(cls);
+          if (added == 0) break;
+          have += added;
+        }
+      }
       return true;
     }();
     (void)installed;
@@ -60,23 +71,28 @@ class SimulationMemory {
     }
     std::lock_guard<std::mutex> lock(Mutex());
     FreeBlock*& head = Lists()[cls];
-    if (!head) {
-      // About 16 KiB at a time, so a new peak of bodies costs one allocation per size, not one each.
-      const std::size_t stride = sizeof(Header) + (std::size_t(16) << cls);
-      const std::size_t count = std::max<std::size_t>(1, 16384 / stride);
-      auto* chunk = static_cast<unsigned char*>(std::malloc(stride * count));
-      if (!chunk) return nullptr;
-      for (std::size_t i = count; i-- > 0;) {
-        auto* h = reinterpret_cast<Header*>(chunk + i * stride);
-        *h = {kMagic, cls, 0};
-        auto* b = reinterpret_cast<FreeBlock*>(h + 1);
-        b->next = head;
-        head = b;
-      }
-    }
+    if (!head && AddChunk(cls) == 0) return nullptr;
     FreeBlock* b = head;
     head = b->next;
     return b;
+  }
+
+  // About 16 KiB at a time, so a new peak of bodies costs one allocation per size, not one each.
+  // Called with the lock held; gives the number of blocks added.
+  static std::size_t AddChunk(std::uint32_t cls) {
+    FreeBlock*& head = Lists()[cls];
+    const std::size_t stride = sizeof(Header) + (std::size_t(16) << cls);
+    const std::size_t count = std::max<std::size_t>(1, 16384 / stride);
+    auto* chunk = static_cast<unsigned char*>(std::malloc(stride * count));
+    if (!chunk) return 0;
+    for (std::size_t i = count; i-- > 0;) {
+      auto* h = reinterpret_cast<Header*>(chunk + i * stride);
+      *h = {kMagic, cls, 0};
+      auto* b = reinterpret_cast<FreeBlock*>(h + 1);
+      b->next = head;
+      head = b;
+    }
+    return count;
   }
 
   static void Release(void* p) {
