@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/event.h"
+
 namespace engine {
 namespace {
 World* gCurrent = nullptr;
@@ -32,6 +34,8 @@ World::World(const Clock* clock) : clock_(clock), activeScene_(std::make_unique<
   invokeScratch_.reserve(256);
   visitStack_.reserve(256);
   detail::KnownTypeAnswers();
+  SizedStorage::Prepare();
+  Event<>::PrepareHandlers(512);
   previousCurrent_ = gCurrent;
   gCurrent = this;
 }
