@@ -33,6 +33,7 @@ World::World(const Clock* clock) : clock_(clock), activeScene_(std::make_unique<
   invokes_.reserve(256);
   invokeScratch_.reserve(256);
   visitStack_.reserve(256);
+  for (HookList& list : hooks_) list.entries.reserve(1024);
   detail::KnownTypeAnswers();
   SizedStorage::Prepare();
   Event<>::PrepareHandlers(512);
