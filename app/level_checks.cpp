@@ -27,7 +27,7 @@
 #include "engine/navigation/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/scene_settings.h"
+#include "engine/scene/scene_settings.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 // instantiates, a steady frame only moves, shoots and hits what exists).
 //
 // OUTPOST_FRAME_TRACE=<file> writes one line per frame (index, game time, CPU µs, objects
-// created, operator new and malloc calls) of the last mission, to see which frames cost.
+// created, operator new and malloc calls, wall µs) of the last mission, to see which frames cost
+// and what a frame waited for beyond its CPU time (a save's flush to the disk).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@ namespace {
 struct FrameRecord {
   double gameTime = 0;
   double cpu = 0;
+  double wall = 0;            // beside the CPU time: what the frame waited for (a save's flush to the disk)
   std::uint64_t created = 0;  // objects made during the frame
   AllocationCounts allocations;
   bool playing = false;  // the clock ran in this frame
@@ -72,8 +74,10 @@ void BM_MissionFrames(benchmark::State& state) {
         const std::uint64_t idsBefore = engine::Object::CreatedCount();
         const AllocationCounts a0 = Allocations();
         const double t0 = ThreadCpuSeconds();
+        const auto w0 = std::chrono::steady_clock::now();
         runner.RunFrames(1);
         r.cpu = ThreadCpuSeconds() - t0;
+        r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
         r.allocations = Allocations() - a0;
         r.created = engine::Object::CreatedCount() - idsBefore;
         r.gameTime = world.time().time;
@@ -109,12 +113,12 @@ void BM_MissionFrames(benchmark::State& state) {
   }
   if (const char* trace = std::getenv("OUTPOST_FRAME_TRACE")) {
     if (std::FILE* f = std::fopen(trace, "w")) {
-      std::fprintf(f, "frame game_s cpu_us created new malloc playing bodies colliders\n");
+      std::fprintf(f, "frame game_s cpu_us created new malloc playing bodies colliders wall_us\n");
       for (std::size_t i = 0; i < frames.size(); ++i) {
         const FrameRecord& r = frames[i];
-        std::fprintf(f, "%zu %.4f %.1f %llu %zu %zu %d %zu %zu\n", i, r.gameTime, r.cpu * 1e6,
+        std::fprintf(f, "%zu %.4f %.1f %llu %zu %zu %d %zu %zu %.1f\n", i, r.gameTime, r.cpu * 1e6,
                      static_cast<unsigned long long>(r.created), r.allocations.news, r.allocations.mallocs,
-                     r.playing ? 1 : 0, r.bodies, r.colliders);
+                     r.playing ? 1 : 0, r.bodies, r.colliders, r.wall * 1e6);
       }
       std::fclose(f);
     }

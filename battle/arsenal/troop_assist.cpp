@@ -44,6 +44,7 @@ void TroopAssistPosition::OnWake() {
 // ---------------------------------------------------------------- the troop
 
 void TroopAssistBase::OnWake() {
+  candidates_.reserve(64);  // a battle's enemies: the look-ups in battle never grow it
   GameManager* game = GameManager::instance();
   const int level = game ? game->currentLevelIndex : 0;
   if (level == 4) {

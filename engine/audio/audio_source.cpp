@@ -32,6 +32,11 @@ void AudioSystem::Record(AudioPlay play) {
   plays_.push_back(play);
 }
 
+void AudioSource::OnWake() {
+  if (clip) AudioSystem::Keep(clip->name.empty() ? clip->assetName : clip->name);
+  AudioSystem::Keep(gameObject().Name());
+}
+
 double AudioSource::Now() const {
   return world().time().unscaledTime;
 }

@@ -24,6 +24,8 @@ class AudioSource : public Component {
   AssetRef<AudioMixer> mixer;
   std::string outputGroup;  // "Music", "SFX": scaled by the mixer's "<group>Volume"
 
+  // Keeps its clip's and object's names at once, so the first play in battle copies no name.
+  void OnWake() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -95,9 +97,10 @@ class AudioSystem final : public System {
   int CountPlays(std::string_view clip) const;
   // Keeps the names in the system's own copies (see AudioPlay).
   void Record(AudioPlay play);
+  // The kept copy of `name`, made the first time (sources keep theirs when they wake).
+  static std::string_view Keep(std::string_view name);
 
  private:
-  static std::string_view Keep(std::string_view name);
   std::vector<AudioPlay> plays_;
 };
 

@@ -5,6 +5,18 @@
 
 namespace engine {
 
+detail::KnownTypes detail::MakeKnownTypes() {
+  KnownTypes k;
+  k.reserve(1024);
+  // Its nodes come from the record storage: made and freed once here, as many as it may hold, they
+  // wait there for the real entries. (The stand-in keys are only hashed and compared.)
+  static const char standIns[512] = {};
+  for (const char& s : standIns)
+    k.emplace(TypePair{reinterpret_cast<const std::type_info*>(&s), nullptr}, false);
+  k.clear();
+  return k;
+}
+
 Component::~Component() = default;
 
 Transform& Component::transform() const {

@@ -116,23 +116,33 @@ const ComponentType& ComponentTypeOf() {
   return type;
 }
 
+namespace detail {
+using TypePair = std::pair<const std::type_info*, const std::type_info*>;
+struct TypePairHash {
+  std::size_t operator()(const TypePair& p) const noexcept {
+    return std::hash<const void*>()(p.first) * 31u ^ std::hash<const void*>()(p.second);
+  }
+};
+using KnownTypes = std::unordered_map<TypePair, bool, TypePairHash, std::equal_to<TypePair>,
+                                      RecordAllocator<std::pair<const TypePair, bool>>>;
+KnownTypes MakeKnownTypes();
+// One table for every IsA<T>, per thread, made with room and records for every pair a game meets
+// (the world makes it at its start): a type asked about for the first time in battle costs no
+// allocation.
+inline KnownTypes& KnownTypeAnswers() {
+  thread_local KnownTypes known = MakeKnownTypes();
+  return known;
+}
+}  // namespace detail
+
 // Whether `c` is a T, with the answer kept per concrete type: a walk over every component of the
 // world asks the runtime once per type it meets rather than once per component.
 template <class T>
 bool IsA(const Component& c) {
-  using Known = std::unordered_map<const std::type_info*, bool, std::hash<const std::type_info*>,
-                                   std::equal_to<const std::type_info*>,
-                                   RecordAllocator<std::pair<const std::type_info* const, bool>>>;
-  // Room for every concrete type up front, entries from the record storage: a type met for the
-  // first time in battle costs no allocation.
-  thread_local Known known = [] {
-    Known k;
-    k.reserve(256);
-    return k;
-  }();
-  const std::type_info* type = &typeid(c);
-  auto it = known.find(type);
-  if (it == known.end()) it = known.emplace(type, dynamic_cast<const T*>(&c) != nullptr).first;
+  detail::KnownTypes& known = detail::KnownTypeAnswers();
+  const detail::TypePair key{&typeid(T), &typeid(c)};
+  auto it = known.find(key);
+  if (it == known.end()) it = known.emplace(key, dynamic_cast<const T*>(&c) != nullptr).first;
   return it->second;
 }
 

@@ -85,6 +85,10 @@ class Event {
     Compact();
   }
 
+  // Room in the shared record storage for `count` handlers (of every event: their records are one
+  // size), so subscriptions reaching a new peak in battle allocate nothing.
+  static void PrepareHandlers(std::size_t count) { Storage::Prepare(count); }
+
   void Raise(Args... args) {
     // Records stay linked (and in place) while raising: a handler may add to this event (after
     // `last`, so not called now) or remove any handler (marked, unlinked after the raise).

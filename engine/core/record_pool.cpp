@@ -15,24 +15,33 @@ thread_local FreeBlock* tFree[kClasses] = {};
 std::size_t ClassOf(std::size_t size) {
   return OUTPOST_PLAIN_RECORDS ? 0 : (size + kClassStep - 1) / kClassStep;
 }
+
+// About 4 KiB at a time: a new peak of objects of one size (a pool growing by ten) costs one
+// allocation, not one each.
+void Refill(std::size_t c) {
+  FreeBlock*& head = tFree[c - 1];
+  const std::size_t bytes = c * kClassStep;
+  const std::size_t count = std::max<std::size_t>(1, kRefillBytes / bytes);
+  auto* chunk = static_cast<unsigned char*>(::operator new(bytes * count));
+  for (std::size_t i = count; i-- > 0;) {
+    auto* f = reinterpret_cast<FreeBlock*>(chunk + i * bytes);
+    f->next = head;
+    head = f;
+  }
+}
 }  // namespace
+
+void SizedStorage::Prepare() {
+  if (OUTPOST_PLAIN_RECORDS) return;
+  for (std::size_t c = 1; c <= kClasses; ++c)
+    if (!tFree[c - 1]) Refill(c);
+}
 
 void* SizedStorage::Take(std::size_t size) {
   const std::size_t c = ClassOf(size);
   if (c == 0 || c > kClasses) return ::operator new(size);
   FreeBlock*& head = tFree[c - 1];
-  if (!head) {
-    // About 4 KiB at a time: a new peak of objects of one size (a pool growing by ten) costs one
-    // allocation, not one each.
-    const std::size_t bytes = c * kClassStep;
-    const std::size_t count = std::max<std::size_t>(1, kRefillBytes / bytes);
-    auto* chunk = static_cast<unsigned char*>(::operator new(bytes * count));
-    for (std::size_t i = count; i-- > 0;) {
-      auto* f = reinterpret_cast<FreeBlock*>(chunk + i * bytes);
-      f->next = head;
-      head = f;
-    }
-  }
+  if (!head) Refill(c);
   FreeBlock* f = head;
   head = f->next;
   return f;

@@ -31,6 +31,13 @@ class RecordStorage {
     head = f->next;
     return f;
   }
+  // Makes sure `count` records wait in the free list (taking them once and giving them back).
+  static void Prepare(std::size_t count) {
+    if (OUTPOST_PLAIN_RECORDS) return;
+    std::size_t have = 0;
+    for (Free* f = Head(); f && have < count; f = f->next) ++have;
+    for (; have < count; have += kBlock) Refill(Head());
+  }
   static void Give(void* record) noexcept {
     if (OUTPOST_PLAIN_RECORDS) return ::operator delete(record, std::align_val_t{Align});
     Free*& head = Head();
@@ -66,6 +73,9 @@ class RecordStorage {
 // take those of ended routines. Larger blocks go to the heap as usual.
 class SizedStorage {
  public:
+  // Fills every class that is empty once: a world calls it at its start, so the first battle of a
+  // program finds blocks for its first objects and routines of every size.
+  static void Prepare();
   static void* Take(std::size_t size);
   static void Give(void* block, std::size_t size) noexcept;
 };

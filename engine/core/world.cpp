@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/event.h"
+
 namespace engine {
 namespace {
 World* gCurrent = nullptr;
@@ -21,6 +23,20 @@ World::World(const Clock* clock) : clock_(clock), activeScene_(std::make_unique<
   }
   keptScene_.name_ = "KeptAcrossLoads";
   templateScene_.name_ = "Templates";
+  // The frame's queues and scratch lists with room for a busy battle up front: the first mission a
+  // program plays grows none of them in its frames.
+  for (auto* list : {&routineScratch_, &endOfFrameWaits_, &killedRoutines_, &killedScratch_})
+    list->reserve(256);
+  for (auto* list : {&pendingStarts_, &startScratch_}) list->reserve(512);
+  destroyQueue_.reserve(256);
+  componentDestroyQueue_.reserve(256);
+  invokes_.reserve(256);
+  invokeScratch_.reserve(256);
+  visitStack_.reserve(256);
+  for (HookList& list : hooks_) list.entries.reserve(1024);
+  detail::KnownTypeAnswers();
+  SizedStorage::Prepare();
+  Event<>::PrepareHandlers(512);
   previousCurrent_ = gCurrent;
   gCurrent = this;
 }

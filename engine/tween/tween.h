@@ -111,7 +111,11 @@ class Tweens {
 
 class TweenSystem : public System {
  public:
-  explicit TweenSystem(World& world) : world_(world) {}
+  explicit TweenSystem(World& world) : world_(world) {
+    // Room for a battle's flashes and fades up front: the first hits of a program grow no list.
+    tweens_.reserve(256);
+    spare_.reserve(256);
+  }
   void AfterUpdates() override;
   void Shutdown() override { tweens_.clear(); }
 

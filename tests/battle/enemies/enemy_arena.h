@@ -24,7 +24,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/scene_settings.h"
+#include "engine/scene/scene_settings.h"
 #include "test_world.h"
 
 class EnemyArena : public testing_support::WorldTest {

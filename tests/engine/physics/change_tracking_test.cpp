@@ -275,4 +275,79 @@ TEST_F(ChangeTrackingTest, OffsetPartOfAKinematicBodyTouchesWhereThePartIs) {
   EXPECT_EQ(atOrigin->enters, 0);
 }
 
+// Fields written straight into a live collider, without their setters, are picked up by the step.
+TEST_F(ChangeTrackingTest, SizeFieldsWrittenDirectlyAreSeenAfterTheNextStep) {
+  struct Case {
+    const char* what;
+    std::function<std::function<void()>(World&)> build;
+    float before, after;  // the hit's distance
+  };
+  const Case cases[] = {
+      {"a box's size",
+       [](World& w) {
+         auto* box = Box(w, "Shape", Vec3(0, 0, 5))->GetComponent<BoxCollider>();
+         return [box] { box->size = Vec3(3); };
+       },
+       5.5f, 4.5f},
+      {"a sphere's radius",
+       [](World& w) {
+         SceneObject* o = w.CreateObject("Shape");
+         o->transform().SetPosition(Vec3(0, 0, 5));
+         auto* sphere = o->AddComponent<SphereCollider>();
+         return [sphere] { sphere->radius = 2; };
+       },
+       5.5f, 4},
+      {"a capsule's height, lying along the ray",
+       [](World& w) {
+         SceneObject* o = w.CreateObject("Shape");
+         o->transform().SetPositionAndRotation(Vec3(0, 0, 5), math::Euler(90, 0, 0));
+         auto* capsule = o->AddComponent<CapsuleCollider>();
+         capsule->radius = 0.5f;
+         capsule->height = 2;
+         return [capsule] { capsule->height = 6; };
+       },
+       5, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::function<void()> change = c.build(world());
+    RaycastHit hit;
+    ASSERT_TRUE(Cast(hit));
+    EXPECT_NEAR(hit.distance, c.before, 1e-3f);
+    change();
+    world().GetSystem<Physics>().Simulate(0.02f);
+    ASSERT_TRUE(Cast(hit));
+    EXPECT_NEAR(hit.distance, c.after, 1e-3f);
+    for (SceneObject* root : std::vector<SceneObject*>(world().ActiveScene().Roots())) world().Destroy(root);
+    Step();
+  }
+}
+
+// A body's pull follows its mass, and the world's gravity, however they change while it falls.
+TEST_F(ChangeTrackingTest, AFallingBodyKeepsFallingAtTheWorldsGravityThroughChanges) {
+  SceneObject* o = world().CreateObject("Ball");
+  o->AddComponent<SphereCollider>();
+  auto* rb = o->AddComponent<Rigidbody>();
+  Physics& physics = world().GetSystem<Physics>();
+  const float dt = 0.02f;
+  physics.Simulate(dt);
+  float v = rb->velocity.y;
+  EXPECT_NEAR(v, -9.81f * dt, 1e-4f);
+  rb->mass = 7;
+  physics.Simulate(dt);
+  EXPECT_NEAR(rb->velocity.y - v, -9.81f * dt, 1e-4f);
+  v = rb->velocity.y;
+  physics.SetGravity(Vec3(0, -2, 0));
+  physics.Simulate(dt);
+  EXPECT_NEAR(rb->velocity.y - v, -2 * dt, 1e-4f);
+  v = rb->velocity.y;
+  rb->useGravity = false;
+  physics.Simulate(dt);
+  EXPECT_NEAR(rb->velocity.y, v, 1e-5f);
+  rb->useGravity = true;
+  rb->mass = 0.5f;
+  physics.Simulate(dt);
+  EXPECT_NEAR(rb->velocity.y - v, -2 * dt, 1e-4f);
+}
+
 }  // namespace

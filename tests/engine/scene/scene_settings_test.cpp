@@ -1,4 +1,4 @@
-#include "engine/physics/scene_settings.h"
+#include "engine/scene/scene_settings.h"
 
 #include <gtest/gtest.h>
 
