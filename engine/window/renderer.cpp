@@ -39,6 +39,8 @@ constexpr Color kSand{0.78f, 0.69f, 0.5f, 1};
 // Sprites closer than this to the camera (a muzzle flash) keep clear of the aim point: fully clear
 // within the inner share of the screen's height from it, fully drawn beyond the outer.
 constexpr float kNearAimDistance = 4.0f;
+// The widest a health bar out in the world is drawn, as a share of the screen's height.
+constexpr float kWorldBarMaxShare = 0.07f;
 constexpr float kAimClearInner = 0.035f, kAimClearOuter = 0.09f;
 
 // Shapes are drawn instanced: one draw per mesh and pass, each instance with its own placement,
@@ -301,7 +303,7 @@ const std::pair<const char*, Color> kKindColors[] = {
     {"projectile", {1.0f, 0.85f, 0.2f, 1}}, {"grenade", {1.0f, 0.85f, 0.2f, 1}},
     {"rocket", {1.0f, 0.85f, 0.2f, 1}},     {"missile", {1.0f, 0.85f, 0.2f, 1}},
     {"enemy", {0.85f, 0.15f, 0.12f, 1}},    {"boss", {0.85f, 0.15f, 0.12f, 1}},
-    {"troop", {0.2f, 0.75f, 0.85f, 1}},     {"gun", {0.2f, 0.4f, 0.95f, 1}},
+    {"troop", {0.2f, 0.75f, 0.85f, 1}},     {"gun", {0.24f, 0.26f, 0.3f, 1}},
     {"player", {0.2f, 0.4f, 0.95f, 1}},     {"barrier", {0.3f, 0.9f, 0.55f, 1}},
     {"barricade", {0.3f, 0.9f, 0.55f, 1}},  {"ground", {0.45f, 0.52f, 0.36f, 1}},
     {"floor", {0.45f, 0.52f, 0.36f, 1}},    {"terrain", {0.45f, 0.52f, 0.36f, 1}},
@@ -742,9 +744,14 @@ void SceneRenderer::DrawWorld(World& world, const Viewport& viewport) {
       }
     } else if (auto* bar = dynamic_cast<const Slider*>(comp)) {
       // A slider out in the world (an enemy's health bar) faces the camera: dark track, green fill.
+      // A metre wide, but never wider on the screen than a small share of its height: a bar on
+      // something close (the barrier in front of the player) would otherwise lie over the field.
       const Vec3 at = o.transform().Position();
       const Vec3 toward = math::Normalized(eye - at) * 0.02f;
-      const float width = 1.0f, height = 0.12f, fill = bar->NormalizedValue();
+      const float distance = std::max(math::Distance(at, eye), 0.01f);
+      const float width =
+          std::min(1.0f, kWorldBarMaxShare * Camera::ScreenSize().y * distance / pixelsPerRadian);
+      const float height = width * 0.12f, fill = bar->NormalizedValue();
       auto quad = [&](Vec3 centre, float w, const Color& c) {
         Mat4 m(1.0f);
         m[0] = Vec4(g.cameraRight * w, 0);
