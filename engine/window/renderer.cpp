@@ -41,6 +41,8 @@ constexpr Color kSand{0.78f, 0.69f, 0.5f, 1};
 constexpr float kNearAimDistance = 4.0f;
 // The widest a health bar out in the world is drawn, as a share of the screen's height.
 constexpr float kWorldBarMaxShare = 0.07f;
+// The least a spark is drawn across, as a share of the screen's height.
+constexpr float kMinSparkShare = 0.009f;
 constexpr float kAimClearInner = 0.035f, kAimClearOuter = 0.09f;
 
 // Shapes are drawn instanced: one draw per mesh and pass, each instance with its own placement,
@@ -812,6 +814,7 @@ void SceneRenderer::DrawWorld(World& world, const Viewport& viewport) {
   // Each playing system: its sprites spread from the object over the play and fade, sized in
   // metres as its data says.
   g.particles.clear();
+  const float minHalfPerMetre = 0.5f * kMinSparkShare * Camera::ScreenSize().y / pixelsPerRadian;
   for (const ParticleSystem* p : particles) {
     const SceneObject& o = p->gameObject();
     const Vec3 pos = o.transform().Position();
@@ -835,7 +838,9 @@ void SceneRenderer::DrawWorld(World& world, const Viewport& viewport) {
       const Vec3 dir =
           math::Normalized(Vec3(hash(i, 0) - 0.5f, hash(i, 1) - 0.5f, hash(i, 2) - 0.5f) + Vec3(0, 0.05f, 0));
       const Vec3 at = pos + dir * (std::max(p->spread, 0.0f) * t * (0.5f + 0.5f * hash(i, 3)));
-      const float half = 0.5f * std::max(p->startSize, 0.0f) * (0.7f + 0.6f * hash(i, 4)) * (1.0f - 0.4f * t);
+      float half = 0.5f * std::max(p->startSize, 0.0f) * (0.7f + 0.6f * hash(i, 4)) * (1.0f - 0.4f * t);
+      // A spark far off keeps a few pixels: a hit a hundred metres away still shows where it lands.
+      if (!smoke && half > 0) half = std::max(half, minHalfPerMetre * math::Distance(at, eye));
       const float alpha = base.a * (1.0f - t) * (smoke ? 0.55f : 0.9f);
       const Vec3 right = g.cameraRight * half, up = g.cameraUp * half;
       auto corner = [&](float u, float v) {

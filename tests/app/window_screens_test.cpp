@@ -17,6 +17,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/storage.h"
 #include "engine/device/device.h"
+#include "engine/effects/effects.h"
 #include "engine/input/input.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/collider.h"
@@ -416,6 +417,45 @@ TEST_F(BattleScreensTest, TheBarrierIsALowSandBagWallBelowTheField) {
     }
     EXPECT_LT(Share(shot, {{0, 0}, {1919, 480}}, slab), 0.02f) << "level " << level << ": a green slab";
   }
+}
+
+// A bullet landing out on the field shows: the pooled hit effect draws its sparks where it plays,
+// a few metres across as its data says, lighter than the field and the sky behind them.
+TEST_F(BattleScreensTest, AHitOutOnTheFieldShowsItsSparksWhereItLands) {
+  PlayLevel(0);
+  runner.Run(2);  // past the pools' first waking, when every effect plays once where it was made
+  Camera* camera = nullptr;
+  const ParticleSystem* hit = nullptr;
+  ASSERT_TRUE(RunUntil(40, [&] {
+    camera = Camera::Main();
+    if (!camera) return false;
+    const Vec3 eye = camera->transform().Position();
+    for (ParticleSystem* p : runner.world().FindAllActive<ParticleSystem>()) {
+      const Vec3 at = p->gameObject().transform().Position();
+      const Vec3 onScreen = camera->WorldToScreenPoint(at);
+      // Played this frame, out beyond the muzzle, in the open part of the view and clear of the
+      // cross-hair and its hit marker (the player's own hits land under them).
+      if (p->IsPlaying() && runner.world().time().time - p->StartTime() < 0.02 &&
+          engine::math::Distance(at, eye) > 8 && onScreen.z > 0 && onScreen.x > 200 && onScreen.x < 1720 &&
+          onScreen.y > 250 && onScreen.y < 900 && p->startSize >= 0.3f &&
+          glm::length(Vec2(onScreen) - Vec2(960, 540)) > 90) {
+        hit = p;
+        return true;
+      }
+    }
+    return false;
+  })) << "no hit effect played out on the field";
+  runner.Frame();
+  const Pixels shot = runner.Capture();
+  Keep(shot, "hit");
+  const Vec2 at(camera->WorldToScreenPoint(hit->gameObject().transform().Position()));
+  // Sparks add their light: brighter than anything on the field or in the sky round them.
+  const float spark =
+      Share(shot, {at - Vec2(12), at + Vec2(12)}, [](const Color& c) { return c.r + c.g + c.b > 2.5f; }, 2);
+  EXPECT_GT(spark, 0.05f) << "nothing drawn where the hit played, at " << at.x << ", " << at.y << " "
+                          << hit->gameObject().Name() << " "
+                          << engine::math::Distance(hit->gameObject().transform().Position(),
+                                                    camera->transform().Position());
 }
 
 // Firing on every shot: the flash stays off the cross-hair, so the aim and what is round it stay
