@@ -306,7 +306,7 @@ const std::pair<const char*, Color> kKindColors[] = {
     {"rocket", {1.0f, 0.85f, 0.2f, 1}},     {"missile", {1.0f, 0.85f, 0.2f, 1}},
     {"enemy", {0.85f, 0.15f, 0.12f, 1}},    {"boss", {0.85f, 0.15f, 0.12f, 1}},
     {"troop", {0.2f, 0.75f, 0.85f, 1}},     {"gun", {0.24f, 0.26f, 0.3f, 1}},
-    {"player", {0.2f, 0.4f, 0.95f, 1}},     {"barrier", {0.3f, 0.9f, 0.55f, 1}},
+    {"player", {0.25f, 0.31f, 0.2f, 1}},    {"barrier", {0.3f, 0.9f, 0.55f, 1}},
     {"barricade", {0.3f, 0.9f, 0.55f, 1}},  {"ground", {0.45f, 0.52f, 0.36f, 1}},
     {"floor", {0.45f, 0.52f, 0.36f, 1}},    {"terrain", {0.45f, 0.52f, 0.36f, 1}},
     {"wall", {0.62f, 0.6f, 0.56f, 1}},      {"building", {0.62f, 0.6f, 0.56f, 1}},
