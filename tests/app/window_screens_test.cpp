@@ -458,6 +458,40 @@ TEST_F(BattleScreensTest, AHitOutOnTheFieldShowsItsSparksWhereItLands) {
                                                     camera->transform().Position());
 }
 
+// The mission-complete panel stands on a card of its own: between its numbers the card's colour,
+// not the battle behind; and each button's word keeps clear of the button's ends.
+TEST_F(BattleScreensTest, MissionCompleteStandsOnItsCardWithItsWordsInsideTheButtons) {
+  PlayLevel(0);
+  ASSERT_TRUE(RunUntil(150, [&] {
+    SceneObject* panel = runner.world().FindObject("MissionComplete_Pannel");
+    return panel && panel->ActiveInHierarchy();
+  })) << "the mission never completed";
+  runner.Run(3);  // the money has counted up
+  const Pixels shot = runner.Capture();
+  Keep(shot, "complete");
+  SceneObject* frame = runner.world().FindObject("MissionComplete_Pannel")->FindChild("Frame");
+  ASSERT_NE(frame, nullptr);
+  const ScreenRect card = frame->GetComponent<RectTransform>()->GetScreenRect();
+  const Color cardColour = frame->GetComponent<Image>()->color;
+  const Vec2 size = card.max - card.min;
+  // Clear of the title, the numbers and the buttons: left and right of the numbers, and below them.
+  for (Vec2 at :
+       {Vec2(0.1f, 0.55f), Vec2(0.9f, 0.55f), Vec2(0.5f, 0.38f), Vec2(0.1f, 0.3f), Vec2(0.9f, 0.3f)})
+    EXPECT_TRUE(NearColor(At(shot, card.min + size * at), cardColour, 0.06f))
+        << "at " << at.x << ", " << at.y << " of the card: " << Describe(At(shot, card.min + size * at));
+  for (const char* button : {"X2_Money_Button", "NoThank_Button"}) {
+    const ScreenRect r = Rect(button);
+    int light = 0;
+    for (float y = r.min.y + 8; y <= r.max.y - 8; y += 2)
+      for (float x : {r.min.x + 6, r.min.x + 14, r.max.x - 14, r.max.x - 6}) {
+        const Color c = At(shot, {x, y});
+        light += c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
+      }
+    EXPECT_EQ(light, 0) << button << ": its word runs to the button's ends";
+    EXPECT_GT(LightPixels(shot, button), 0.03f) << button << ": no word on it";
+  }
+}
+
 // Firing on every shot: the flash stays off the cross-hair, so the aim and what is round it stay
 // in view (no fire-coloured block over it).
 TEST_F(BattleScreensTest, FiringKeepsTheCrossHairsSurroundingsVisible) {
