@@ -226,6 +226,20 @@ void Painter::Sprite(const SpriteInfo& sprite, const ScreenRect& r, const Color&
     }
     case SpriteLook::Lock:
     case SpriteLook::Check:
+      if (w > 1.8f * h) {
+        // Wide, it is a marker that something is in use: a dark plate rimmed in the tick's
+        // colour, the tick at its left end, room for a word beside it. Nothing about it looks
+        // like a button to press.
+        Box(r.min, r.max, {c.r * 0.12f, c.g * 0.12f, c.b * 0.14f, c.a * 0.95f});
+        Outline(r, std::clamp(small * 0.05f, 1.5f, 3.0f), c);
+        const float tick = h * 0.46f;
+        Icon(sprite,
+             {{r.min.x + h * 0.08f, mid.y - tick * 0.5f}, {r.min.x + h * 0.08f + tick, mid.y + tick * 0.5f}},
+             c);
+        return;
+      }
+      Icon(sprite, r, c);
+      return;
     case SpriteLook::ArrowUp:
     case SpriteLook::Hand:
     case SpriteLook::Gun:

@@ -39,6 +39,10 @@ constexpr Color kSand{0.78f, 0.69f, 0.5f, 1};
 // Sprites closer than this to the camera (a muzzle flash) keep clear of the aim point: fully clear
 // within the inner share of the screen's height from it, fully drawn beyond the outer.
 constexpr float kNearAimDistance = 4.0f;
+// The widest a health bar out in the world is drawn, as a share of the screen's height.
+constexpr float kWorldBarMaxShare = 0.07f;
+// The least a spark is drawn across, as a share of the screen's height.
+constexpr float kMinSparkShare = 0.009f;
 constexpr float kAimClearInner = 0.035f, kAimClearOuter = 0.09f;
 
 // Shapes are drawn instanced: one draw per mesh and pass, each instance with its own placement,
@@ -301,8 +305,8 @@ const std::pair<const char*, Color> kKindColors[] = {
     {"projectile", {1.0f, 0.85f, 0.2f, 1}}, {"grenade", {1.0f, 0.85f, 0.2f, 1}},
     {"rocket", {1.0f, 0.85f, 0.2f, 1}},     {"missile", {1.0f, 0.85f, 0.2f, 1}},
     {"enemy", {0.85f, 0.15f, 0.12f, 1}},    {"boss", {0.85f, 0.15f, 0.12f, 1}},
-    {"troop", {0.2f, 0.75f, 0.85f, 1}},     {"gun", {0.2f, 0.4f, 0.95f, 1}},
-    {"player", {0.2f, 0.4f, 0.95f, 1}},     {"barrier", {0.3f, 0.9f, 0.55f, 1}},
+    {"troop", {0.2f, 0.75f, 0.85f, 1}},     {"gun", {0.24f, 0.26f, 0.3f, 1}},
+    {"player", {0.25f, 0.31f, 0.2f, 1}},    {"barrier", {0.3f, 0.9f, 0.55f, 1}},
     {"barricade", {0.3f, 0.9f, 0.55f, 1}},  {"ground", {0.45f, 0.52f, 0.36f, 1}},
     {"floor", {0.45f, 0.52f, 0.36f, 1}},    {"terrain", {0.45f, 0.52f, 0.36f, 1}},
     {"wall", {0.62f, 0.6f, 0.56f, 1}},      {"building", {0.62f, 0.6f, 0.56f, 1}},
@@ -742,9 +746,14 @@ void SceneRenderer::DrawWorld(World& world, const Viewport& viewport) {
       }
     } else if (auto* bar = dynamic_cast<const Slider*>(comp)) {
       // A slider out in the world (an enemy's health bar) faces the camera: dark track, green fill.
+      // A metre wide, but never wider on the screen than a small share of its height: a bar on
+      // something close (the barrier in front of the player) would otherwise lie over the field.
       const Vec3 at = o.transform().Position();
       const Vec3 toward = math::Normalized(eye - at) * 0.02f;
-      const float width = 1.0f, height = 0.12f, fill = bar->NormalizedValue();
+      const float distance = std::max(math::Distance(at, eye), 0.01f);
+      const float width =
+          std::min(1.0f, kWorldBarMaxShare * Camera::ScreenSize().y * distance / pixelsPerRadian);
+      const float height = width * 0.12f, fill = bar->NormalizedValue();
       auto quad = [&](Vec3 centre, float w, const Color& c) {
         Mat4 m(1.0f);
         m[0] = Vec4(g.cameraRight * w, 0);
@@ -805,6 +814,7 @@ void SceneRenderer::DrawWorld(World& world, const Viewport& viewport) {
   // Each playing system: its sprites spread from the object over the play and fade, sized in
   // metres as its data says.
   g.particles.clear();
+  const float minHalfPerMetre = 0.5f * kMinSparkShare * Camera::ScreenSize().y / pixelsPerRadian;
   for (const ParticleSystem* p : particles) {
     const SceneObject& o = p->gameObject();
     const Vec3 pos = o.transform().Position();
@@ -828,7 +838,9 @@ void SceneRenderer::DrawWorld(World& world, const Viewport& viewport) {
       const Vec3 dir =
           math::Normalized(Vec3(hash(i, 0) - 0.5f, hash(i, 1) - 0.5f, hash(i, 2) - 0.5f) + Vec3(0, 0.05f, 0));
       const Vec3 at = pos + dir * (std::max(p->spread, 0.0f) * t * (0.5f + 0.5f * hash(i, 3)));
-      const float half = 0.5f * std::max(p->startSize, 0.0f) * (0.7f + 0.6f * hash(i, 4)) * (1.0f - 0.4f * t);
+      float half = 0.5f * std::max(p->startSize, 0.0f) * (0.7f + 0.6f * hash(i, 4)) * (1.0f - 0.4f * t);
+      // A spark far off keeps a few pixels: a hit a hundred metres away still shows where it lands.
+      if (!smoke && half > 0) half = std::max(half, minHalfPerMetre * math::Distance(at, eye));
       const float alpha = base.a * (1.0f - t) * (smoke ? 0.55f : 0.9f);
       const Vec3 right = g.cameraRight * half, up = g.cameraUp * half;
       auto corner = [&](float u, float v) {

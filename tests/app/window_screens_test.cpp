@@ -17,6 +17,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/storage.h"
 #include "engine/device/device.h"
+#include "engine/effects/effects.h"
 #include "engine/input/input.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/collider.h"
@@ -415,6 +416,79 @@ TEST_F(BattleScreensTest, TheBarrierIsALowSandBagWallBelowTheField) {
                                    << x;
     }
     EXPECT_LT(Share(shot, {{0, 0}, {1919, 480}}, slab), 0.02f) << "level " << level << ": a green slab";
+  }
+}
+
+// A bullet landing out on the field shows: the pooled hit effect draws its sparks where it plays,
+// a few metres across as its data says, lighter than the field and the sky behind them.
+TEST_F(BattleScreensTest, AHitOutOnTheFieldShowsItsSparksWhereItLands) {
+  PlayLevel(0);
+  runner.Run(2);  // past the pools' first waking, when every effect plays once where it was made
+  Camera* camera = nullptr;
+  const ParticleSystem* hit = nullptr;
+  ASSERT_TRUE(RunUntil(40, [&] {
+    camera = Camera::Main();
+    if (!camera) return false;
+    const Vec3 eye = camera->transform().Position();
+    for (ParticleSystem* p : runner.world().FindAllActive<ParticleSystem>()) {
+      const Vec3 at = p->gameObject().transform().Position();
+      const Vec3 onScreen = camera->WorldToScreenPoint(at);
+      // Played this frame, out beyond the muzzle, in the open part of the view and clear of the
+      // cross-hair and its hit marker (the player's own hits land under them).
+      if (p->IsPlaying() && runner.world().time().time - p->StartTime() < 0.02 &&
+          engine::math::Distance(at, eye) > 8 && onScreen.z > 0 && onScreen.x > 200 && onScreen.x < 1720 &&
+          onScreen.y > 250 && onScreen.y < 900 && p->startSize >= 0.3f &&
+          glm::length(Vec2(onScreen) - Vec2(960, 540)) > 90) {
+        hit = p;
+        return true;
+      }
+    }
+    return false;
+  })) << "no hit effect played out on the field";
+  runner.Frame();
+  const Pixels shot = runner.Capture();
+  Keep(shot, "hit");
+  const Vec2 at(camera->WorldToScreenPoint(hit->gameObject().transform().Position()));
+  // Sparks add their light: brighter than anything on the field or in the sky round them.
+  const float spark =
+      Share(shot, {at - Vec2(12), at + Vec2(12)}, [](const Color& c) { return c.r + c.g + c.b > 2.5f; }, 2);
+  EXPECT_GT(spark, 0.05f) << "nothing drawn where the hit played, at " << at.x << ", " << at.y << " "
+                          << hit->gameObject().Name() << " "
+                          << engine::math::Distance(hit->gameObject().transform().Position(),
+                                                    camera->transform().Position());
+}
+
+// The mission-complete panel stands on a card of its own: between its numbers the card's colour,
+// not the battle behind; and each button's word keeps clear of the button's ends.
+TEST_F(BattleScreensTest, MissionCompleteStandsOnItsCardWithItsWordsInsideTheButtons) {
+  PlayLevel(0);
+  ASSERT_TRUE(RunUntil(150, [&] {
+    SceneObject* panel = runner.world().FindObject("MissionComplete_Pannel");
+    return panel && panel->ActiveInHierarchy();
+  })) << "the mission never completed";
+  runner.Run(3);  // the money has counted up
+  const Pixels shot = runner.Capture();
+  Keep(shot, "complete");
+  SceneObject* frame = runner.world().FindObject("MissionComplete_Pannel")->FindChild("Frame");
+  ASSERT_NE(frame, nullptr);
+  const ScreenRect card = frame->GetComponent<RectTransform>()->GetScreenRect();
+  const Color cardColour = frame->GetComponent<Image>()->color;
+  const Vec2 size = card.max - card.min;
+  // Clear of the title, the numbers and the buttons: left and right of the numbers, and below them.
+  for (Vec2 at :
+       {Vec2(0.1f, 0.55f), Vec2(0.9f, 0.55f), Vec2(0.5f, 0.38f), Vec2(0.1f, 0.3f), Vec2(0.9f, 0.3f)})
+    EXPECT_TRUE(NearColor(At(shot, card.min + size * at), cardColour, 0.06f))
+        << "at " << at.x << ", " << at.y << " of the card: " << Describe(At(shot, card.min + size * at));
+  for (const char* button : {"X2_Money_Button", "NoThank_Button"}) {
+    const ScreenRect r = Rect(button);
+    int light = 0;
+    for (float y = r.min.y + 8; y <= r.max.y - 8; y += 2)
+      for (float x : {r.min.x + 6, r.min.x + 14, r.max.x - 14, r.max.x - 6}) {
+        const Color c = At(shot, {x, y});
+        light += c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
+      }
+    EXPECT_EQ(light, 0) << button << ": its word runs to the button's ends";
+    EXPECT_GT(LightPixels(shot, button), 0.03f) << button << ": no word on it";
   }
 }
 
