@@ -116,7 +116,8 @@ LEVELS = [
         "ground": field(flank_houses(10, 150) + CRATES[:2]),
         "barriers": barriers(0, 8), "props": [("barrel", -14, 34)],
         "stages": [
-            S(Wm(front(12, 55)), Wm(front(10, 60), bonus=15), Wm(front(8, 58)), walk=True),
+            # The first line starts further out: a newcomer gets its walk in to learn the controls.
+            S(Wm(front(12, 78)), Wm(front(10, 60), bonus=15), Wm(front(8, 58)), walk=True),
             S(Wm(front(12, 55)), Wm(front(10, 60)), Wm(front(8, 58), drone(1, 0, 85))),
         ],
     },
