@@ -118,7 +118,7 @@ LEVELS = [
         "stages": [
             # The first line starts further out: a newcomer gets its walk in to learn the controls.
             S(Wm(front(12, 78)), Wm(front(10, 60), bonus=15), Wm(front(8, 58)), walk=True),
-            S(Wm(front(12, 55)), Wm(front(10, 60)), Wm(front(8, 58), drone(1, 0, 85))),
+            S(Wm(front(12, 55)), Wm(front(10, 60)), Wm(front(10, 62)), Wm(front(8, 58), drone(1, 0, 85))),
         ],
     },
     {   # 1: the shield trooper and the bomb runner come in.
