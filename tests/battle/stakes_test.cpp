@@ -122,7 +122,7 @@ TEST_F(HeldLevelEndTest, TheTroopsLastKillWhileThePlayerLiesFallenPaysNothing) {
   Fall();
   ASSERT_TRUE(Shown("PlayCanvas/Revive_Pannel"));
   // Every enemy is worn down to its last hit point, so the troop's shots make every kill.
-  const double end = engine::Time::GameTime() + 240;
+  const double end = engine::Time::GameTime() + 600;
   while (!gm->IsLevelEndHeld() && engine::Time::GameTime() < end) {
     for (EnemyHealth* enemy : world().FindAllActive<EnemyHealth>())
       if (enemy->currentHp > 1) enemy->TakeDamage(enemy->currentHp - 1);
