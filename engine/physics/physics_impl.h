@@ -100,6 +100,9 @@ struct PhysicsCollider final : TransformWatcher, PooledRecord<PhysicsCollider> {
   std::unique_ptr<btCollisionObject> spareObject;  // out of the world, kept for the next one
   Collider::Shape shapeKind = Collider::Shape::Box;
   std::uint64_t stamp = 0;
+  // At least Impl::pairsMark while it may be a side of a solid pair in Impl::pairs (below it, it
+  // certainly is not, and moving it wakes nothing).
+  std::uint64_t touchingMark = 0;
 
   void OnTransformSet() override;
   void OnAncestorSet() override;
@@ -146,6 +149,16 @@ struct PhysicsBody final : TransformWatcher, PooledRecord<PhysicsBody> {
   void OnTransformSet() override;
   void OnAncestorSet() override { OnTransformSet(); }
   void OnReparented() override { OnTransformSet(); }
+};
+
+// A touching point found in a step, before it is known whether its pair counts.
+struct FoundPoint {
+  std::uint64_t a = 0, b = 0;  // serials, a < b
+  btScalar distance = 0;
+  bool swap = false;  // a is the manifold's second body
+  PhysicsCollider* ca = nullptr;
+  PhysicsCollider* cb = nullptr;
+  const btManifoldPoint* point = nullptr;
 };
 
 struct ContactPair {
@@ -283,6 +296,10 @@ struct Physics::Impl {
   // it (recomputing that place from the new world poses would only add rounding, every step).
   const PhysicsBody* pulling = nullptr;
   std::vector<ContactPair> pairs, candidates, kept;
+  std::vector<detail::FoundPoint> found;
+  // Grows whenever `pairs` is replaced; a step's candidates carry the next value, so the pairs of
+  // the step before still count while their callbacks run.
+  std::uint64_t pairsMark = 1;
   std::vector<std::pair<ContactPair, bool>> events;  // (pair, entered), reused by every step
 
   Impl();
@@ -312,7 +329,7 @@ struct Physics::Impl {
   }
   // The bodies resting against a collider that moves, changes or goes: they may have lost their
   // support, so they wake and find out.
-  void WakeTouching(std::uint64_t serial);
+  void WakeTouching(const PhysicsCollider& c);
   // Whether the object cannot have moved since the last step: asleep, or static or kinematic and
   // not placed, resized or created by code since.
   bool Frozen(const btCollisionObject* o) const {

@@ -110,54 +110,66 @@ void Physics::Impl::Pull() {
 }
 
 void Physics::Impl::CollectPairs() {
-  candidates.clear();
+  found.clear();
   int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     // The deepest touching point of each pair of parts in the manifold, before any lookup.
     const btManifoldPoint* deepest[MANIFOLD_CACHE_SIZE];
-    int found = 0;
+    int count = 0;
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() >= kStayDistance) continue;
       int k = 0;
-      while (k < found && (deepest[k]->m_index0 != pt.m_index0 || deepest[k]->m_index1 != pt.m_index1)) ++k;
-      if (k == found)
-        deepest[found++] = &pt;
+      while (k < count && (deepest[k]->m_index0 != pt.m_index0 || deepest[k]->m_index1 != pt.m_index1)) ++k;
+      if (k == count)
+        deepest[count++] = &pt;
       else if (pt.getDistance() < deepest[k]->getDistance())
         deepest[k] = &pt;
     }
-    for (int k = 0; k < found; ++k) {
+    for (int k = 0; k < count; ++k) {
       const btManifoldPoint& pt = *deepest[k];
       PhysicsCollider* c0 = ColliderAt(m->getBody0(), pt.m_index0);
       PhysicsCollider* c1 = ColliderAt(m->getBody1(), pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       if (!LayersCollide(c0->component->gameObject().Layer(), c1->component->gameObject().Layer())) continue;
-      ContactPair p;
-      bool swap = c1->serial < c0->serial;
-      PhysicsCollider* a = swap ? c1 : c0;
-      PhysicsCollider* b = swap ? c0 : c1;
-      p.a = a->serial;
-      p.b = b->serial;
-      p.ca = a->component;
-      p.cb = b->component;
-      p.trigger = a->triggerApplied || b->triggerApplied;
-      p.distance = pt.getDistance();
-      p.point = FromBt(pt.getPositionWorldOnB());
-      Vec3 n0 = FromBt(pt.m_normalWorldOnB);  // toward body 0
-      p.normalA = swap ? -n0 : n0;
-      candidates.push_back(p);
+      FoundPoint f;
+      f.swap = c1->serial < c0->serial;
+      f.ca = f.swap ? c1 : c0;
+      f.cb = f.swap ? c0 : c1;
+      f.a = f.ca->serial;
+      f.b = f.cb->serial;
+      f.distance = pt.getDistance();
+      f.point = &pt;
+      found.push_back(f);
     }
   }
-  std::sort(candidates.begin(), candidates.end(), [](const ContactPair& x, const ContactPair& y) {
-    if (!x.SameKey(y)) return x < y;
+  // Sorted small, then made whole only for the pairs that stay.
+  std::sort(found.begin(), found.end(), [](const FoundPoint& x, const FoundPoint& y) {
+    if (x.a != y.a || x.b != y.b) return x.a != y.a ? x.a < y.a : x.b < y.b;
     return x.distance < y.distance;
   });
   // One entry per pair (the deepest point), kept when touching by the enter or stay rule.
-  auto last = std::unique(candidates.begin(), candidates.end(),
-                          [](const ContactPair& x, const ContactPair& y) { return x.SameKey(y); });
-  candidates.erase(last, candidates.end());
-  std::erase_if(candidates, [&](const ContactPair& p) { return p.distance >= kEnterDistance && !InKept(p); });
+  auto last = std::unique(found.begin(), found.end(),
+                          [](const FoundPoint& x, const FoundPoint& y) { return x.a == y.a && x.b == y.b; });
+  found.erase(last, found.end());
+  candidates.clear();
+  for (const FoundPoint& f : found) {
+    ContactPair p;
+    p.a = f.a;
+    p.b = f.b;
+    if (f.distance >= kEnterDistance && !InKept(p)) continue;
+    const btManifoldPoint& pt = *f.point;
+    p.ca = f.ca->component;
+    p.cb = f.cb->component;
+    p.trigger = f.ca->triggerApplied || f.cb->triggerApplied;
+    p.distance = f.distance;
+    p.point = FromBt(pt.getPositionWorldOnB());
+    Vec3 n0 = FromBt(pt.m_normalWorldOnB);  // toward body 0
+    p.normalA = f.swap ? -n0 : n0;
+    if (!p.trigger) f.ca->touchingMark = f.cb->touchingMark = pairsMark + 1;
+    candidates.push_back(p);
+  }
 }
 
 void Physics::FixedStep(float dt) {
@@ -240,6 +252,7 @@ void Physics::FixedStep(float dt) {
   }
   std::sort(im.kept.begin(), im.kept.end());
   im.pairs.swap(im.kept);
+  ++im.pairsMark;
 }
 
 }  // namespace engine

@@ -74,7 +74,7 @@ bool Physics::Impl::UpdateShape(PhysicsCollider& c) {
   c.dims = dims;
   if (had) {
     c.movedStep = step;
-    WakeTouching(c.serial);
+    WakeTouching(c);
     if (c.asChild && c.body) MarkRebuild(*c.body);
     if (c.object) {
       c.object->setCollisionShape(c.shape.get());
@@ -122,7 +122,7 @@ void Physics::Impl::CreateObject(PhysicsCollider& c) {
 
 void Physics::Impl::RemoveObject(PhysicsCollider& c) {
   if (!c.object) return;
-  WakeTouching(c.serial);
+  WakeTouching(c);
   dyn.removeCollisionObject(c.object.get());
   c.spareObject = std::move(c.object);
 }
@@ -244,7 +244,7 @@ void Physics::Impl::SyncCollider(PhysicsCollider& c) {
     btTransform local = ChildLocal(b, *c.component);
     if (SameTransform(local, c.local)) return;
     c.local = local;
-    WakeTouching(c.serial);
+    WakeTouching(c);
     if (b.needsRebuild) return;  // the rebuild places it
     Wake(b);
     b.movedStep = step;
@@ -268,7 +268,7 @@ void Physics::Impl::SyncCollider(PhysicsCollider& c) {
     c.object->setWorldTransform(w);
     dyn.updateSingleAabb(c.object.get());
     c.movedStep = step;
-    if (!c.body && !c.triggerApplied) WakeTouching(c.serial);
+    if (!c.body && !c.triggerApplied) WakeTouching(c);
   }
 }
 
@@ -285,7 +285,7 @@ void Physics::Impl::SyncBody(PhysicsBody& b) {
     // Teleported: it wakes, and so does what rested on it. (A moving kinematic body wakes what
     // it touches in the step itself.)
     Wake(b);
-    for (PhysicsCollider* c : b.children) WakeTouching(c->serial);
+    for (PhysicsCollider* c : b.children) WakeTouching(*c);
   }
   // Queries never hit a body without parts; the step brings its bounds up to date.
   if (b.inWorld && !b.children.empty()) dyn.updateSingleAabb(b.body.get());
