@@ -161,6 +161,12 @@ struct FoundPoint {
   const btManifoldPoint* point = nullptr;
 };
 
+struct SortKey {
+  std::uint64_t key = 0;
+  btScalar distance = 0;
+  std::uint32_t index = 0;  // in Impl::found
+};
+
 struct ContactPair {
   std::uint64_t a = 0, b = 0;  // serials, a < b
   Ref<Collider> ca, cb;
@@ -297,6 +303,8 @@ struct Physics::Impl {
   const PhysicsBody* pulling = nullptr;
   std::vector<ContactPair> pairs, candidates, kept;
   std::vector<detail::FoundPoint> found;
+  std::vector<detail::SortKey> order;
+  std::vector<ContactPair> merged;
   // Grows whenever `pairs` is replaced; a step's candidates carry the next value, so the pairs of
   // the step before still count while their callbacks run.
   std::uint64_t pairsMark = 1;

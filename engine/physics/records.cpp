@@ -9,9 +9,10 @@ Physics::Impl::Impl() {
   dyn.getPairCache()->setOverlapFilterCallback(&filter);
   broadphase.m_deferedcollide = true;
   // Room for a busy battle's touching pairs, so steps do not grow them now and then.
-  for (auto* list : {&pairs, &candidates, &kept}) list->reserve(256);
+  for (auto* list : {&pairs, &candidates, &kept, &merged}) list->reserve(256);
   events.reserve(256);
   found.reserve(512);
+  order.reserve(512);
   // The same for the records and the lists that track them: a mission that reaches a new peak of
   // bullets, wreck parts or enemies grows none of them mid-battle.
   constexpr std::size_t kColliders = 1024, kBodies = 512;

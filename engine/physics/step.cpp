@@ -144,17 +144,36 @@ void Physics::Impl::CollectPairs() {
       found.push_back(f);
     }
   }
-  // Sorted small, then made whole only for the pairs that stay.
-  std::sort(found.begin(), found.end(), [](const FoundPoint& x, const FoundPoint& y) {
-    if (x.a != y.a || x.b != y.b) return x.a != y.a ? x.a < y.a : x.b < y.b;
-    return x.distance < y.distance;
-  });
+  // Sorted small (serials packed in one key while they fit), then made whole only for the pairs
+  // that stay. The same order of comparisons as on the whole points, so ties fall the same way.
+  order.clear();
+  bool packed = true;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const FoundPoint& f = found[i];
+    packed = packed && f.b <= 0xffffffffu;
+    order.push_back({(f.a << 32) | (f.b & 0xffffffffu), f.distance, static_cast<std::uint32_t>(i)});
+  }
+  if (packed) {
+    std::sort(order.begin(), order.end(), [](const SortKey& x, const SortKey& y) {
+      if (x.key != y.key) return x.key < y.key;
+      return x.distance < y.distance;
+    });
+  } else {
+    std::sort(order.begin(), order.end(), [&](const SortKey& x, const SortKey& y) {
+      const FoundPoint& fx = found[x.index];
+      const FoundPoint& fy = found[y.index];
+      if (fx.a != fy.a || fx.b != fy.b) return fx.a != fy.a ? fx.a < fy.a : fx.b < fy.b;
+      return x.distance < y.distance;
+    });
+  }
   // One entry per pair (the deepest point), kept when touching by the enter or stay rule.
-  auto last = std::unique(found.begin(), found.end(),
-                          [](const FoundPoint& x, const FoundPoint& y) { return x.a == y.a && x.b == y.b; });
-  found.erase(last, found.end());
   candidates.clear();
-  for (const FoundPoint& f : found) {
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const FoundPoint& f = found[order[i].index];
+    if (i > 0) {
+      const FoundPoint& before = found[order[i - 1].index];
+      if (before.a == f.a && before.b == f.b) continue;
+    }
     ContactPair p;
     p.a = f.a;
     p.b = f.b;
@@ -202,6 +221,7 @@ void Physics::FixedStep(float dt) {
       ++j;
     }
   }
+  const std::size_t stayed = im.kept.size();
   auto live = [](Collider* c) { return c && c->state_ && c->state_->component; };
   auto deliverSide = [&](Collider& self, Collider& other, const ContactPair& p, bool selfIsA, bool enter) {
     if (!live(&self)) return;
@@ -250,8 +270,11 @@ void Physics::FixedStep(float dt) {
     deliverSide(*a, *b, p, true, entered);
     deliverSide(*b, *a, p, false, entered);
   }
-  std::sort(im.kept.begin(), im.kept.end());
-  im.pairs.swap(im.kept);
+  // Both runs are in key order (the pairs that stayed, then those that entered): one merge sorts them.
+  const auto entered = im.kept.begin() + static_cast<std::ptrdiff_t>(stayed);
+  im.merged.clear();
+  std::merge(im.kept.begin(), entered, entered, im.kept.end(), std::back_inserter(im.merged));
+  im.pairs.swap(im.merged);
   ++im.pairsMark;
 }
 
