@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -95,6 +96,8 @@ struct PhysicsCollider final : TransformWatcher, PooledRecord<PhysicsCollider> {
   // The component's own size fields `dims` was made from (the scale is watched through the
   // transform): a step compares these, not the shape, to find direct writes to the fields.
   Vec3 fields{-1};
+  // The scale `dims` was last worked out with (with `fields`: `dims` follows from the two).
+  Vec3 scaleApplied{std::numeric_limits<float>::quiet_NaN()};
   btTransform local = btTransform::getIdentity();  // as a part: its place in the body
   std::unique_ptr<btCollisionObject> object;       // static geometry and triggers have their own
   std::unique_ptr<btCollisionObject> spareObject;  // out of the world, kept for the next one
@@ -405,7 +408,7 @@ struct Physics::Impl {
   // --- Structure
   PhysicsBody* Resolve(const PhysicsCollider& c) const;
 
-  static Vec3 Dims(const Collider& c);
+  static Vec3 Dims(const Collider& c, const Vec3& scale);
   // The size fields of the collider's shape, unscaled.
   static Vec3 ShapeFields(const Collider& c, Collider::Shape kind);
 

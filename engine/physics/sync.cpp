@@ -12,8 +12,7 @@ PhysicsBody* Physics::Impl::Resolve(const PhysicsCollider& c) const {
   return nullptr;
 }
 
-Vec3 Physics::Impl::Dims(const Collider& c) {
-  Vec3 s = c.transform().LossyScale();
+Vec3 Physics::Impl::Dims(const Collider& c, const Vec3& s) {
   switch (c.ShapeKind()) {
     case Collider::Shape::Box: {
       const auto& box = static_cast<const BoxCollider&>(c);
@@ -49,8 +48,14 @@ Vec3 Physics::Impl::ShapeFields(const Collider& c, Collider::Shape kind) {
 }
 
 bool Physics::Impl::UpdateShape(PhysicsCollider& c) {
-  c.fields = ShapeFields(*c.component, c.shapeKind);
-  Vec3 dims = Dims(*c.component);
+  const Vec3 fields = ShapeFields(*c.component, c.shapeKind);
+  const Vec3 scale = c.component->transform().LossyScale();
+  // The same fields at the same scale make the same size: most calls are for a collider that moved.
+  const bool same = c.shape && fields == c.fields && scale == c.scaleApplied;
+  c.fields = fields;
+  if (same) return false;
+  c.scaleApplied = scale;
+  Vec3 dims = Dims(*c.component, scale);
   if (c.shape && dims == c.dims) return false;
   std::unique_ptr<btCollisionShape> shape;
   switch (c.component->ShapeKind()) {
