@@ -357,9 +357,10 @@ void Physics::Impl::SyncForStep(float dt) {
       const bool poked = b.wakeRequested || rb.isKinematic || rb.mass != b.massApplied ||
                          rb.useGravity != b.gravityApplied || rb.drag != b.dragApplied ||
                          rb.angularDrag != b.angularDragApplied || rb.velocity != b.pulledVelocity ||
-                         rb.angularVelocity != b.pulledAngularVelocity || rb.pendingForce_ != Vec3(0) ||
-                         rb.pendingTorque_ != Vec3(0) || rb.pendingTorqueImpulse_ != Vec3(0) ||
-                         rb.pendingAngularAcceleration_ != Vec3(0);
+                         rb.angularVelocity != b.pulledAngularVelocity ||
+                         (rb.pendingAny_ &&
+                          (rb.pendingForce_ != Vec3(0) || rb.pendingTorque_ != Vec3(0) ||
+                           rb.pendingTorqueImpulse_ != Vec3(0) || rb.pendingAngularAcceleration_ != Vec3(0)));
       if (!poked) continue;
       Wake(b);
     }
@@ -406,6 +407,7 @@ void Physics::Impl::SyncForStep(float dt) {
     }
     rb.pendingForce_ = rb.pendingTorque_ = rb.pendingTorqueImpulse_ = rb.pendingAngularAcceleration_ =
         Vec3(0);
+    rb.pendingAny_ = false;
   }
 }
 
