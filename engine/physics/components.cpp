@@ -34,6 +34,7 @@ void Rigidbody::OnDisable() {
 void Rigidbody::ClearMotion() {
   velocity = angularVelocity = Vec3(0);
   pendingForce_ = pendingTorque_ = pendingTorqueImpulse_ = pendingAngularAcceleration_ = Vec3(0);
+  pendingAny_ = false;
 }
 Vec3 Rigidbody::Position() const {
   return transform().Position();
@@ -51,9 +52,11 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   switch (mode) {
     case ForceMode::Force:
       pendingForce_ += force;
+      pendingAny_ = true;
       break;
     case ForceMode::Acceleration:
       pendingForce_ += force * m;
+      pendingAny_ = true;
       break;
     case ForceMode::Impulse:
       velocity += force / m;
@@ -69,12 +72,15 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   switch (mode) {
     case ForceMode::Force:
       pendingTorque_ += torque;
+      pendingAny_ = true;
       break;
     case ForceMode::Acceleration:
       pendingAngularAcceleration_ += torque;
+      pendingAny_ = true;
       break;
     case ForceMode::Impulse:
       pendingTorqueImpulse_ += torque;
+      pendingAny_ = true;
       break;
     case ForceMode::VelocityChange:
       angularVelocity += torque;

@@ -103,6 +103,7 @@ void Physics::Shutdown() {
   }
   impl_->RemoveAll();
   impl_->pairs.clear();
+  ++impl_->pairsMark;
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -95,11 +96,16 @@ struct PhysicsCollider final : TransformWatcher, PooledRecord<PhysicsCollider> {
   // The component's own size fields `dims` was made from (the scale is watched through the
   // transform): a step compares these, not the shape, to find direct writes to the fields.
   Vec3 fields{-1};
+  // The scale `dims` was last worked out with (with `fields`: `dims` follows from the two).
+  Vec3 scaleApplied{std::numeric_limits<float>::quiet_NaN()};
   btTransform local = btTransform::getIdentity();  // as a part: its place in the body
   std::unique_ptr<btCollisionObject> object;       // static geometry and triggers have their own
   std::unique_ptr<btCollisionObject> spareObject;  // out of the world, kept for the next one
   Collider::Shape shapeKind = Collider::Shape::Box;
   std::uint64_t stamp = 0;
+  // At least Impl::pairsMark while it may be a side of a solid pair in Impl::pairs (below it, it
+  // certainly is not, and moving it wakes nothing).
+  std::uint64_t touchingMark = 0;
 
   void OnTransformSet() override;
   void OnAncestorSet() override;
@@ -146,6 +152,22 @@ struct PhysicsBody final : TransformWatcher, PooledRecord<PhysicsBody> {
   void OnTransformSet() override;
   void OnAncestorSet() override { OnTransformSet(); }
   void OnReparented() override { OnTransformSet(); }
+};
+
+// A touching point found in a step, before it is known whether its pair counts.
+struct FoundPoint {
+  std::uint64_t a = 0, b = 0;  // serials, a < b
+  btScalar distance = 0;
+  bool swap = false;  // a is the manifold's second body
+  PhysicsCollider* ca = nullptr;
+  PhysicsCollider* cb = nullptr;
+  const btManifoldPoint* point = nullptr;
+};
+
+struct SortKey {
+  std::uint64_t key = 0;
+  btScalar distance = 0;
+  std::uint32_t index = 0;  // in Impl::found
 };
 
 struct ContactPair {
@@ -283,6 +305,12 @@ struct Physics::Impl {
   // it (recomputing that place from the new world poses would only add rounding, every step).
   const PhysicsBody* pulling = nullptr;
   std::vector<ContactPair> pairs, candidates, kept;
+  std::vector<detail::FoundPoint> found;
+  std::vector<detail::SortKey> order;
+  std::vector<ContactPair> merged;
+  // Grows whenever `pairs` is replaced; a step's candidates carry the next value, so the pairs of
+  // the step before still count while their callbacks run.
+  std::uint64_t pairsMark = 1;
   std::vector<std::pair<ContactPair, bool>> events;  // (pair, entered), reused by every step
 
   Impl();
@@ -312,7 +340,7 @@ struct Physics::Impl {
   }
   // The bodies resting against a collider that moves, changes or goes: they may have lost their
   // support, so they wake and find out.
-  void WakeTouching(std::uint64_t serial);
+  void WakeTouching(const PhysicsCollider& c);
   // Whether the object cannot have moved since the last step: asleep, or static or kinematic and
   // not placed, resized or created by code since.
   bool Frozen(const btCollisionObject* o) const {
@@ -380,7 +408,7 @@ struct Physics::Impl {
   // --- Structure
   PhysicsBody* Resolve(const PhysicsCollider& c) const;
 
-  static Vec3 Dims(const Collider& c);
+  static Vec3 Dims(const Collider& c, const Vec3& scale);
   // The size fields of the collider's shape, unscaled.
   static Vec3 ShapeFields(const Collider& c, Collider::Shape kind);
 

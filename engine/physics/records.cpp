@@ -9,8 +9,10 @@ Physics::Impl::Impl() {
   dyn.getPairCache()->setOverlapFilterCallback(&filter);
   broadphase.m_deferedcollide = true;
   // Room for a busy battle's touching pairs, so steps do not grow them now and then.
-  for (auto* list : {&pairs, &candidates, &kept}) list->reserve(256);
+  for (auto* list : {&pairs, &candidates, &kept, &merged}) list->reserve(256);
   events.reserve(256);
+  found.reserve(512);
+  order.reserve(512);
   // The same for the records and the lists that track them: a mission that reaches a new peak of
   // bullets, wreck parts or enemies grows none of them mid-battle.
   constexpr std::size_t kColliders = 1024, kBodies = 512;
@@ -133,7 +135,9 @@ std::unique_ptr<PhysicsBody> Physics::Impl::NewBody(Rigidbody& component) {
   return rec;
 }
 
-void Physics::Impl::WakeTouching(std::uint64_t serial) {
+void Physics::Impl::WakeTouching(const PhysicsCollider& c) {
+  if (c.touchingMark < pairsMark) return;
+  const std::uint64_t serial = c.serial;
   for (const ContactPair& p : pairs) {
     if (p.trigger || (p.a != serial && p.b != serial)) continue;
     Collider* other = (p.a == serial ? p.cb : p.ca).Get();
@@ -195,7 +199,7 @@ void Physics::Unregister(Collider& c, bool transformAlive) {
   PhysicsCollider* rec = c.state_;
   if (!rec) return;
   // What rested on it wakes (removing its own object does that too).
-  if (!rec->object) impl_->WakeTouching(rec->serial);
+  if (!rec->object) impl_->WakeTouching(*rec);
   impl_->RemoveObject(*rec);  // gone from queries at once
   rec->component = nullptr;
   c.state_ = nullptr;
@@ -224,7 +228,7 @@ void Physics::Register(Rigidbody& b) {
 void Physics::Unregister(Rigidbody& b, bool transformAlive) {
   PhysicsBody* rec = b.state_;
   if (!rec) return;
-  for (PhysicsCollider* c : rec->children) impl_->WakeTouching(c->serial);
+  for (PhysicsCollider* c : rec->children) impl_->WakeTouching(*c);
   impl_->Leave(*rec);
   rec->component = nullptr;
   b.state_ = nullptr;

@@ -63,6 +63,8 @@ class Rigidbody final : public Component {
   Vec3 pendingTorque_{0};         // newton-metres over the next step
   Vec3 pendingTorqueImpulse_{0};  // applied at the next step's start
   Vec3 pendingAngularAcceleration_{0};
+  // False while all four above are zero: a sleeping body's step then reads none of them.
+  bool pendingAny_ = false;
   detail::PhysicsBody* state_ = nullptr;
   Physics* physics_ = nullptr;
 };

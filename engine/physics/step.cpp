@@ -110,54 +110,85 @@ void Physics::Impl::Pull() {
 }
 
 void Physics::Impl::CollectPairs() {
-  candidates.clear();
+  found.clear();
   int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     // The deepest touching point of each pair of parts in the manifold, before any lookup.
     const btManifoldPoint* deepest[MANIFOLD_CACHE_SIZE];
-    int found = 0;
+    int count = 0;
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() >= kStayDistance) continue;
       int k = 0;
-      while (k < found && (deepest[k]->m_index0 != pt.m_index0 || deepest[k]->m_index1 != pt.m_index1)) ++k;
-      if (k == found)
-        deepest[found++] = &pt;
+      while (k < count && (deepest[k]->m_index0 != pt.m_index0 || deepest[k]->m_index1 != pt.m_index1)) ++k;
+      if (k == count)
+        deepest[count++] = &pt;
       else if (pt.getDistance() < deepest[k]->getDistance())
         deepest[k] = &pt;
     }
-    for (int k = 0; k < found; ++k) {
+    for (int k = 0; k < count; ++k) {
       const btManifoldPoint& pt = *deepest[k];
       PhysicsCollider* c0 = ColliderAt(m->getBody0(), pt.m_index0);
       PhysicsCollider* c1 = ColliderAt(m->getBody1(), pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       if (!LayersCollide(c0->component->gameObject().Layer(), c1->component->gameObject().Layer())) continue;
-      ContactPair p;
-      bool swap = c1->serial < c0->serial;
-      PhysicsCollider* a = swap ? c1 : c0;
-      PhysicsCollider* b = swap ? c0 : c1;
-      p.a = a->serial;
-      p.b = b->serial;
-      p.ca = a->component;
-      p.cb = b->component;
-      p.trigger = a->triggerApplied || b->triggerApplied;
-      p.distance = pt.getDistance();
-      p.point = FromBt(pt.getPositionWorldOnB());
-      Vec3 n0 = FromBt(pt.m_normalWorldOnB);  // toward body 0
-      p.normalA = swap ? -n0 : n0;
-      candidates.push_back(p);
+      FoundPoint f;
+      f.swap = c1->serial < c0->serial;
+      f.ca = f.swap ? c1 : c0;
+      f.cb = f.swap ? c0 : c1;
+      f.a = f.ca->serial;
+      f.b = f.cb->serial;
+      f.distance = pt.getDistance();
+      f.point = &pt;
+      found.push_back(f);
     }
   }
-  std::sort(candidates.begin(), candidates.end(), [](const ContactPair& x, const ContactPair& y) {
-    if (!x.SameKey(y)) return x < y;
-    return x.distance < y.distance;
-  });
+  // Sorted small (serials packed in one key while they fit), then made whole only for the pairs
+  // that stay. The same order of comparisons as on the whole points, so ties fall the same way.
+  order.clear();
+  bool packed = true;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const FoundPoint& f = found[i];
+    packed = packed && f.b <= 0xffffffffu;
+    order.push_back({(f.a << 32) | (f.b & 0xffffffffu), f.distance, static_cast<std::uint32_t>(i)});
+  }
+  if (packed) {
+    std::sort(order.begin(), order.end(), [](const SortKey& x, const SortKey& y) {
+      if (x.key != y.key) return x.key < y.key;
+      return x.distance < y.distance;
+    });
+  } else {
+    std::sort(order.begin(), order.end(), [&](const SortKey& x, const SortKey& y) {
+      const FoundPoint& fx = found[x.index];
+      const FoundPoint& fy = found[y.index];
+      if (fx.a != fy.a || fx.b != fy.b) return fx.a != fy.a ? fx.a < fy.a : fx.b < fy.b;
+      return x.distance < y.distance;
+    });
+  }
   // One entry per pair (the deepest point), kept when touching by the enter or stay rule.
-  auto last = std::unique(candidates.begin(), candidates.end(),
-                          [](const ContactPair& x, const ContactPair& y) { return x.SameKey(y); });
-  candidates.erase(last, candidates.end());
-  std::erase_if(candidates, [&](const ContactPair& p) { return p.distance >= kEnterDistance && !InKept(p); });
+  candidates.clear();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const FoundPoint& f = found[order[i].index];
+    if (i > 0) {
+      const FoundPoint& before = found[order[i - 1].index];
+      if (before.a == f.a && before.b == f.b) continue;
+    }
+    ContactPair p;
+    p.a = f.a;
+    p.b = f.b;
+    if (f.distance >= kEnterDistance && !InKept(p)) continue;
+    const btManifoldPoint& pt = *f.point;
+    p.ca = f.ca->component;
+    p.cb = f.cb->component;
+    p.trigger = f.ca->triggerApplied || f.cb->triggerApplied;
+    p.distance = f.distance;
+    p.point = FromBt(pt.getPositionWorldOnB());
+    Vec3 n0 = FromBt(pt.m_normalWorldOnB);  // toward body 0
+    p.normalA = f.swap ? -n0 : n0;
+    if (!p.trigger) f.ca->touchingMark = f.cb->touchingMark = pairsMark + 1;
+    candidates.push_back(p);
+  }
 }
 
 void Physics::FixedStep(float dt) {
@@ -190,6 +221,7 @@ void Physics::FixedStep(float dt) {
       ++j;
     }
   }
+  const std::size_t stayed = im.kept.size();
   auto live = [](Collider* c) { return c && c->state_ && c->state_->component; };
   auto deliverSide = [&](Collider& self, Collider& other, const ContactPair& p, bool selfIsA, bool enter) {
     if (!live(&self)) return;
@@ -238,8 +270,12 @@ void Physics::FixedStep(float dt) {
     deliverSide(*a, *b, p, true, entered);
     deliverSide(*b, *a, p, false, entered);
   }
-  std::sort(im.kept.begin(), im.kept.end());
-  im.pairs.swap(im.kept);
+  // Both runs are in key order (the pairs that stayed, then those that entered): one merge sorts them.
+  const auto entered = im.kept.begin() + static_cast<std::ptrdiff_t>(stayed);
+  im.merged.clear();
+  std::merge(im.kept.begin(), entered, entered, im.kept.end(), std::back_inserter(im.merged));
+  im.pairs.swap(im.merged);
+  ++im.pairsMark;
 }
 
 }  // namespace engine

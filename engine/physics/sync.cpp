@@ -12,8 +12,7 @@ PhysicsBody* Physics::Impl::Resolve(const PhysicsCollider& c) const {
   return nullptr;
 }
 
-Vec3 Physics::Impl::Dims(const Collider& c) {
-  Vec3 s = c.transform().LossyScale();
+Vec3 Physics::Impl::Dims(const Collider& c, const Vec3& s) {
   switch (c.ShapeKind()) {
     case Collider::Shape::Box: {
       const auto& box = static_cast<const BoxCollider&>(c);
@@ -49,8 +48,14 @@ Vec3 Physics::Impl::ShapeFields(const Collider& c, Collider::Shape kind) {
 }
 
 bool Physics::Impl::UpdateShape(PhysicsCollider& c) {
-  c.fields = ShapeFields(*c.component, c.shapeKind);
-  Vec3 dims = Dims(*c.component);
+  const Vec3 fields = ShapeFields(*c.component, c.shapeKind);
+  const Vec3 scale = c.component->transform().LossyScale();
+  // The same fields at the same scale make the same size: most calls are for a collider that moved.
+  const bool same = c.shape && fields == c.fields && scale == c.scaleApplied;
+  c.fields = fields;
+  if (same) return false;
+  c.scaleApplied = scale;
+  Vec3 dims = Dims(*c.component, scale);
   if (c.shape && dims == c.dims) return false;
   std::unique_ptr<btCollisionShape> shape;
   switch (c.component->ShapeKind()) {
@@ -74,7 +79,7 @@ bool Physics::Impl::UpdateShape(PhysicsCollider& c) {
   c.dims = dims;
   if (had) {
     c.movedStep = step;
-    WakeTouching(c.serial);
+    WakeTouching(c);
     if (c.asChild && c.body) MarkRebuild(*c.body);
     if (c.object) {
       c.object->setCollisionShape(c.shape.get());
@@ -122,7 +127,7 @@ void Physics::Impl::CreateObject(PhysicsCollider& c) {
 
 void Physics::Impl::RemoveObject(PhysicsCollider& c) {
   if (!c.object) return;
-  WakeTouching(c.serial);
+  WakeTouching(c);
   dyn.removeCollisionObject(c.object.get());
   c.spareObject = std::move(c.object);
 }
@@ -244,7 +249,7 @@ void Physics::Impl::SyncCollider(PhysicsCollider& c) {
     btTransform local = ChildLocal(b, *c.component);
     if (SameTransform(local, c.local)) return;
     c.local = local;
-    WakeTouching(c.serial);
+    WakeTouching(c);
     if (b.needsRebuild) return;  // the rebuild places it
     Wake(b);
     b.movedStep = step;
@@ -268,7 +273,7 @@ void Physics::Impl::SyncCollider(PhysicsCollider& c) {
     c.object->setWorldTransform(w);
     dyn.updateSingleAabb(c.object.get());
     c.movedStep = step;
-    if (!c.body && !c.triggerApplied) WakeTouching(c.serial);
+    if (!c.body && !c.triggerApplied) WakeTouching(c);
   }
 }
 
@@ -285,7 +290,7 @@ void Physics::Impl::SyncBody(PhysicsBody& b) {
     // Teleported: it wakes, and so does what rested on it. (A moving kinematic body wakes what
     // it touches in the step itself.)
     Wake(b);
-    for (PhysicsCollider* c : b.children) WakeTouching(c->serial);
+    for (PhysicsCollider* c : b.children) WakeTouching(*c);
   }
   // Queries never hit a body without parts; the step brings its bounds up to date.
   if (b.inWorld && !b.children.empty()) dyn.updateSingleAabb(b.body.get());
@@ -352,9 +357,10 @@ void Physics::Impl::SyncForStep(float dt) {
       const bool poked = b.wakeRequested || rb.isKinematic || rb.mass != b.massApplied ||
                          rb.useGravity != b.gravityApplied || rb.drag != b.dragApplied ||
                          rb.angularDrag != b.angularDragApplied || rb.velocity != b.pulledVelocity ||
-                         rb.angularVelocity != b.pulledAngularVelocity || rb.pendingForce_ != Vec3(0) ||
-                         rb.pendingTorque_ != Vec3(0) || rb.pendingTorqueImpulse_ != Vec3(0) ||
-                         rb.pendingAngularAcceleration_ != Vec3(0);
+                         rb.angularVelocity != b.pulledAngularVelocity ||
+                         (rb.pendingAny_ &&
+                          (rb.pendingForce_ != Vec3(0) || rb.pendingTorque_ != Vec3(0) ||
+                           rb.pendingTorqueImpulse_ != Vec3(0) || rb.pendingAngularAcceleration_ != Vec3(0)));
       if (!poked) continue;
       Wake(b);
     }
@@ -401,6 +407,7 @@ void Physics::Impl::SyncForStep(float dt) {
     }
     rb.pendingForce_ = rb.pendingTorque_ = rb.pendingTorqueImpulse_ = rb.pendingAngularAcceleration_ =
         Vec3(0);
+    rb.pendingAny_ = false;
   }
 }
 
