@@ -37,6 +37,16 @@ World::World(const Clock* clock) : clock_(clock), activeScene_(std::make_unique<
   detail::KnownTypeAnswers();
   SizedStorage::Prepare();
   Event<>::PrepareHandlers(512);
+  // Routine records and their map nodes, taken once and given back, so no battle frame meets a new
+  // peak: a busy level runs about 220 routines at once, but records of the same size (hit-flash
+  // material values, handlers) share the storage, and the busiest level holds about 1,600 of those.
+  constexpr std::size_t kBattleRoutines = 2048;
+  RecordStorage<sizeof(RoutineRecord), alignof(RoutineRecord)>::Prepare(kBattleRoutines);
+  thread_local bool routineNodesPrepared = false;
+  if (!std::exchange(routineNodesPrepared, true)) {
+    RoutineMap nodes;
+    for (std::uint64_t i = 0; i < kBattleRoutines; ++i) nodes.emplace_hint(nodes.end(), i, nullptr);
+  }
   previousCurrent_ = gCurrent;
   gCurrent = this;
 }
