@@ -28,8 +28,9 @@ World::World(const Clock* clock) : clock_(clock), activeScene_(std::make_unique<
   for (auto* list : {&routineScratch_, &endOfFrameWaits_, &killedRoutines_, &killedScratch_})
     list->reserve(256);
   for (auto* list : {&pendingStarts_, &startScratch_}) list->reserve(512);
-  destroyQueue_.reserve(256);
-  componentDestroyQueue_.reserve(256);
+  for (auto* list : {&destroyQueue_, &destroySpare_}) list->reserve(256);
+  for (auto* list : {&componentDestroyQueue_, &componentDestroySpare_}) list->reserve(256);
+  deadSpare_.reserve(256);
   invokes_.reserve(256);
   invokeScratch_.reserve(256);
   visitStack_.reserve(256);
@@ -264,10 +265,28 @@ void World::Destroy(Component* component) {
   if (!inFrame_ && !building_ && callDepth_ == 0) ProcessDestroys();
 }
 
+namespace {
+// The queue's entries in a list of their own, the queue left with the spare list's room (a queue
+// moved from would keep none, and its next entry would allocate). A nested pass finds no spare
+// and takes the heap as before.
+template <class List>
+List TakeQueued(List& queue, List& spare) {
+  List taken;
+  taken.swap(spare);
+  taken.clear();
+  taken.swap(queue);
+  return taken;
+}
+template <class List>
+void KeepSpare(List& used, List& spare) {
+  used.clear();
+  if (used.capacity() > spare.capacity()) spare.swap(used);
+}
+}  // namespace
+
 void World::ProcessDestroys() {
   while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
-    auto comps = std::move(componentDestroyQueue_);
-    componentDestroyQueue_.clear();
+    auto comps = TakeQueued(componentDestroyQueue_, componentDestroySpare_);
     for (auto [c, id] : comps) {
       // The component may have gone with its object already.
       if (Object::Find(id) != c || c->destroyed_) continue;
@@ -281,14 +300,17 @@ void World::ProcessDestroys() {
       list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
                  list.end());
     }
-    auto objs = std::move(destroyQueue_);
-    destroyQueue_.clear();
+    KeepSpare(comps, componentDestroySpare_);
+    auto objs = TakeQueued(destroyQueue_, destroySpare_);
     std::vector<SceneObject*> dead;
+    dead.swap(deadSpare_);
     for (auto [o, id] : objs) {
       if (Object::Find(id) != o || o->tornDown_) continue;
       RetireTree(*o, dead);
     }
     FreeRetired(dead);
+    KeepSpare(objs, destroySpare_);
+    KeepSpare(dead, deadSpare_);
   }
 }
 
