@@ -30,7 +30,9 @@ World::World(const Clock* clock) : clock_(clock), activeScene_(std::make_unique<
   for (auto* list : {&pendingStarts_, &startScratch_}) list->reserve(512);
   for (auto* list : {&destroyQueue_, &destroySpare_}) list->reserve(256);
   for (auto* list : {&componentDestroyQueue_, &componentDestroySpare_}) list->reserve(256);
-  deadSpare_.reserve(256);
+  for (auto* list : {&deadSpare_, &retireOrderSpare_, &retireStackSpare_, &retireParentsSpare_})
+    list->reserve(256);
+  retireScenesSpare_.reserve(16);
   invokes_.reserve(256);
   invokeScratch_.reserve(256);
   visitStack_.reserve(256);
@@ -324,8 +326,15 @@ void World::RetireTree(SceneObject& root, std::vector<SceneObject*>& dead) {
   if (root.tornDown_) return;
   // Disable and destroy hooks for the whole subtree, then retire it.
   if (root.activeInHierarchy_) Deactivate(root);
+  // The lists of the outermost pass reuse kept room (a nested pass, for children made by the
+  // hooks, takes the heap).
   std::vector<SceneObject*> order;
-  std::vector<SceneObject*> stack{&root};
+  std::vector<SceneObject*> stack;
+  order.swap(retireOrderSpare_);
+  stack.swap(retireStackSpare_);
+  order.clear();
+  stack.clear();
+  stack.push_back(&root);
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
@@ -353,6 +362,8 @@ void World::RetireTree(SceneObject& root, std::vector<SceneObject*>& dead) {
     for (auto& c : o->components_) c->Retire();
     dead.push_back(o);
   }
+  KeepSpare(order, retireOrderSpare_);
+  KeepSpare(stack, retireStackSpare_);
 }
 
 void World::FreeRetired(std::vector<SceneObject*>& dead) {
@@ -360,6 +371,10 @@ void World::FreeRetired(std::vector<SceneObject*>& dead) {
   // Every torn-down object still listed by a live parent or a scene belongs to this batch.
   std::vector<SceneObject*> parents;
   std::vector<Scene*> scenes;
+  parents.swap(retireParentsSpare_);
+  scenes.swap(retireScenesSpare_);
+  parents.clear();
+  scenes.clear();
   for (SceneObject* o : dead) {
     if (o->parent_) {
       if (!o->parent_->tornDown_) parents.push_back(o->parent_);
@@ -388,6 +403,8 @@ void World::FreeRetired(std::vector<SceneObject*>& dead) {
     objects_.pop_back();
   }
   dead.clear();
+  KeepSpare(parents, retireParentsSpare_);
+  KeepSpare(scenes, retireScenesSpare_);
 }
 
 // ---------------------------------------------------------------- lifecycle

@@ -361,6 +361,8 @@ class World {
   std::vector<std::pair<SceneObject*, ObjectId>> destroySpare_;
   std::vector<std::pair<Component*, ObjectId>> componentDestroySpare_;
   std::vector<SceneObject*> deadSpare_;
+  std::vector<SceneObject*> retireOrderSpare_, retireStackSpare_, retireParentsSpare_;
+  std::vector<Scene*> retireScenesSpare_;
 
   // By id: creation order. Records and map nodes come from the shared record storage, so a steady
   // frame that starts and ends routines allocates nothing for their bookkeeping, in this world or
