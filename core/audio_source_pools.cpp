@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/pooled_copies.h"
+#include "engine/audio/audio_source.h"
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -38,6 +40,10 @@ engine::SceneObject* Take(engine::Component& pool, PooledList& list,
 }  // namespace
 
 void AudioSourcePooling::OnWake() {
+  // The sound system's copy of each clip name made now: a pooled player given a clip no player
+  // has played yet copies no name in battle.
+  if (auto* library = world().FindSystem<engine::ContentLibrary>())
+    for (const std::string& name : library->ClipNames()) engine::AudioSystem::Keep(name);
   audioSourcePoolAmount = 50;
   Grow(*this, audioSourcePool, audioTemplate, audioSourcePoolAmount, "AudioSourcePooling");
 }

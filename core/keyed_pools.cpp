@@ -6,14 +6,14 @@
 namespace {
 
 // Copies made when the pool fills are children of the pool, placed where the template is.
-void Fill(engine::Component& pool, PooledList& list, const engine::Ref<engine::SceneObject>& objectTemplate,
-          int amount) {
+void Fill(engine::Component& pool, KeptPooledList& list,
+          const engine::Ref<engine::SceneObject>& objectTemplate, int amount) {
   if (engine::SceneObject* original = objectTemplate.Get())
     AddPooledCopies(pool.world(), *original, &pool.gameObject(), amount, list);
 }
 
 template <class Kind, class Info, class TemplateOf>
-engine::SceneObject* Take(const char* poolName, std::map<Kind, PooledList>& pools,
+engine::SceneObject* Take(const char* poolName, std::map<Kind, KeptPooledList>& pools,
                           const std::vector<Info>& table, Kind kind, Kind Info::* kindOf,
                           TemplateOf templateOf, engine::World& world) {
   auto it = pools.find(kind);
@@ -44,7 +44,7 @@ void EffectPool::OnStart() {
 }
 
 void EffectPool::InitializeEffectPool(const EffectInfo& info) {
-  PooledList& list = effectPools[info.effectType] = PooledList{};
+  KeptPooledList& list = effectPools[info.effectType] = KeptPooledList{};
   if (!info.effectTemplate)
     engine::Log::Warning("EffectPool: the entry for " + PoolKindName(info.effectType) + " has no template.");
   Fill(*this, list, info.effectTemplate, info.effectAmount);
@@ -62,7 +62,7 @@ void EnemyBulletPool::OnStart() {
 }
 
 void EnemyBulletPool::InitializeEnemyBulletPool(const EnemyBulletInfo& info) {
-  PooledList& list = enemyBulletPools[info.enemyBulletType] = PooledList{};
+  KeptPooledList& list = enemyBulletPools[info.enemyBulletType] = KeptPooledList{};
   if (!info.enemyBulletTemplate)
     engine::Log::Warning("EnemyBulletPool: the entry for " + PoolKindName(info.enemyBulletType) +
                          " has no template.");
@@ -81,7 +81,7 @@ void EnemyPool::OnStart() {
 }
 
 void EnemyPool::InitializeEnemyPool(const EnemyInfo& info) {
-  PooledList& list = enemyPools[info.enemyType] = PooledList{};
+  KeptPooledList& list = enemyPools[info.enemyType] = KeptPooledList{};
   if (!info.enemyTemplate) {
     engine::Log::Warning("EnemyPool: the entry for " + PoolKindName(info.enemyType) + " has no template.");
     return;

@@ -23,7 +23,7 @@ class EffectPool : public Singleton<EffectPool> {
     }
   };
   std::vector<EffectInfo> effectInfos;
-  std::map<EnumforPooling::ObjectList, PooledList> effectPools;
+  std::map<EnumforPooling::ObjectList, KeptPooledList> effectPools;
 
   // A free effect object (own active flag off), still inactive; none when the kind has no list.
   engine::SceneObject* GetEffectPool(EnumforPooling::ObjectList kind);
@@ -51,7 +51,7 @@ class EnemyBulletPool : public Singleton<EnemyBulletPool> {
     }
   };
   std::vector<EnemyBulletInfo> bulletInfos;
-  std::map<EnumForEnemyBullet::ObjectList, PooledList> enemyBulletPools;
+  std::map<EnumForEnemyBullet::ObjectList, KeptPooledList> enemyBulletPools;
 
   engine::SceneObject* GetEnemyBulletPool(EnumForEnemyBullet::ObjectList kind);
   void InitializeEnemyBulletPool(const EnemyBulletInfo& info);
@@ -77,7 +77,7 @@ class EnemyPool : public Singleton<EnemyPool> {
     }
   };
   std::vector<EnemyInfo> enemyInfos;
-  std::map<EnumForEnemyType::ObjectList, PooledList> enemyPools;
+  std::map<EnumForEnemyType::ObjectList, KeptPooledList> enemyPools;
 
   engine::SceneObject* GetEnemyPool(EnumForEnemyType::ObjectList kind);
   void InitializeEnemyPool(const EnemyInfo& info);

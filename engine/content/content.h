@@ -46,6 +46,8 @@ class ContentLibrary : public System {
   std::shared_ptr<Asset> LoadAsset(const std::string& path, std::vector<ContentError>* errors = nullptr);
   // Clips come from every clip file under the folder's "audio/".
   std::shared_ptr<AudioClip> FindClip(const std::string& name, std::vector<ContentError>* errors = nullptr);
+  // The names of every clip of the folder (reading the clip files when not read yet).
+  std::vector<std::string> ClipNames();
   // Reads the clip files now (once per folder), for checking.
   void LoadClipFiles(std::vector<ContentError>* errors = nullptr);
   // Builds a scene file's objects into the loaded scene (call it from a scene builder); false

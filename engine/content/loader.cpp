@@ -1229,6 +1229,14 @@ std::shared_ptr<AudioClip> ContentLibrary::FindClip(const std::string& name,
   });
 }
 
+std::vector<std::string> ContentLibrary::ClipNames() {
+  LoadClipFiles();
+  std::vector<std::string> names;
+  names.reserve(clips_.size());
+  for (const auto& [name, clip] : clips_) names.push_back(name);
+  return names;
+}
+
 bool ContentLibrary::BuildScene(const std::string& path, std::vector<ContentError>* errors,
                                 bool asTemplates) {
   Impl impl(*this);

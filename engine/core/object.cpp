@@ -14,7 +14,15 @@ struct Slot {
 
 // Slot 0 is never used, so the zero id is none.
 struct ObjectTable {
-  std::vector<Slot> slots{Slot{}};
+  // Room for more objects and components than a campaign holds at once (a busy level about 9,000
+  // with its pools and templates), so a pool growing in battle never grows the table.
+  static constexpr std::size_t kSlots = 16384;
+  ObjectTable() {
+    slots.reserve(kSlots);
+    slots.push_back({});
+    freeSlots.reserve(kSlots);
+  }
+  std::vector<Slot> slots;
   std::vector<std::uint32_t> freeSlots;
   std::uint64_t created = 0;
 };

@@ -73,8 +73,9 @@ class RecordStorage {
 // take those of ended routines. Larger blocks go to the heap as usual.
 class SizedStorage {
  public:
-  // Fills every class that is empty once: a world calls it at its start, so the first battle of a
-  // program finds blocks for its first objects and routines of every size.
+  // Fills every class that is empty once, and the classes a battle holds most of to the peak of
+  // the busiest level: a world calls it at its start, so even the first battle of a program finds
+  // blocks for every object and routine it makes.
   static void Prepare();
   static void* Take(std::size_t size);
   static void Give(void* block, std::size_t size) noexcept;

@@ -51,7 +51,10 @@ class SceneObject final : public Object {
   SceneObject* Child(std::size_t index) const {
     return index < children_.size() ? children_[index] : nullptr;
   }
-  const std::vector<SceneObject*>& Children() const { return children_; }
+  // From the size-class storage: a pooled effect parented to a muzzle in battle grows its list
+  // from room other lists gave back.
+  using ChildList = std::vector<SceneObject*, SizedAllocator<SceneObject*>>;
+  const ChildList& Children() const { return children_; }
   // Finds a descendant by a path of names ("Body/Head").
   SceneObject* FindChild(std::string_view path) const;
   // Re-parents; with keepWorld the world position, rotation and scale stay as they were.
@@ -140,7 +143,7 @@ class SceneObject final : public Object {
   bool tornDown_ = false;
   Scene* scene_ = nullptr;  // for roots: the scene that lists it
   SceneObject* parent_ = nullptr;
-  std::vector<SceneObject*> children_;
+  ChildList children_;
   ComponentList components_;
   Transform transform_{*this};
 };

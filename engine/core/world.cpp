@@ -28,8 +28,11 @@ World::World(const Clock* clock) : clock_(clock), activeScene_(std::make_unique<
   for (auto* list : {&routineScratch_, &endOfFrameWaits_, &killedRoutines_, &killedScratch_})
     list->reserve(256);
   for (auto* list : {&pendingStarts_, &startScratch_}) list->reserve(512);
-  destroyQueue_.reserve(256);
-  componentDestroyQueue_.reserve(256);
+  for (auto* list : {&destroyQueue_, &destroySpare_}) list->reserve(256);
+  for (auto* list : {&componentDestroyQueue_, &componentDestroySpare_}) list->reserve(256);
+  for (auto* list : {&deadSpare_, &retireOrderSpare_, &retireStackSpare_, &retireParentsSpare_})
+    list->reserve(256);
+  retireScenesSpare_.reserve(16);
   invokes_.reserve(256);
   invokeScratch_.reserve(256);
   visitStack_.reserve(256);
@@ -37,6 +40,16 @@ World::World(const Clock* clock) : clock_(clock), activeScene_(std::make_unique<
   detail::KnownTypeAnswers();
   SizedStorage::Prepare();
   Event<>::PrepareHandlers(512);
+  // Routine records and their map nodes, taken once and given back, so no battle frame meets a new
+  // peak: a busy level runs about 220 routines at once, but records of the same size (hit-flash
+  // material values, handlers) share the storage, and the busiest level holds about 1,600 of those.
+  constexpr std::size_t kBattleRoutines = 2048;
+  RecordStorage<sizeof(RoutineRecord), alignof(RoutineRecord)>::Prepare(kBattleRoutines);
+  thread_local bool routineNodesPrepared = false;
+  if (!std::exchange(routineNodesPrepared, true)) {
+    RoutineMap nodes;
+    for (std::uint64_t i = 0; i < kBattleRoutines; ++i) nodes.emplace_hint(nodes.end(), i, nullptr);
+  }
   previousCurrent_ = gCurrent;
   gCurrent = this;
 }
@@ -254,10 +267,28 @@ void World::Destroy(Component* component) {
   if (!inFrame_ && !building_ && callDepth_ == 0) ProcessDestroys();
 }
 
+namespace {
+// The queue's entries in a list of their own, the queue left with the spare list's room (a queue
+// moved from would keep none, and its next entry would allocate). A nested pass finds no spare
+// and takes the heap as before.
+template <class List>
+List TakeQueued(List& queue, List& spare) {
+  List taken;
+  taken.swap(spare);
+  taken.clear();
+  taken.swap(queue);
+  return taken;
+}
+template <class List>
+void KeepSpare(List& used, List& spare) {
+  used.clear();
+  if (used.capacity() > spare.capacity()) spare.swap(used);
+}
+}  // namespace
+
 void World::ProcessDestroys() {
   while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
-    auto comps = std::move(componentDestroyQueue_);
-    componentDestroyQueue_.clear();
+    auto comps = TakeQueued(componentDestroyQueue_, componentDestroySpare_);
     for (auto [c, id] : comps) {
       // The component may have gone with its object already.
       if (Object::Find(id) != c || c->destroyed_) continue;
@@ -271,14 +302,17 @@ void World::ProcessDestroys() {
       list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
                  list.end());
     }
-    auto objs = std::move(destroyQueue_);
-    destroyQueue_.clear();
+    KeepSpare(comps, componentDestroySpare_);
+    auto objs = TakeQueued(destroyQueue_, destroySpare_);
     std::vector<SceneObject*> dead;
+    dead.swap(deadSpare_);
     for (auto [o, id] : objs) {
       if (Object::Find(id) != o || o->tornDown_) continue;
       RetireTree(*o, dead);
     }
     FreeRetired(dead);
+    KeepSpare(objs, destroySpare_);
+    KeepSpare(dead, deadSpare_);
   }
 }
 
@@ -292,8 +326,15 @@ void World::RetireTree(SceneObject& root, std::vector<SceneObject*>& dead) {
   if (root.tornDown_) return;
   // Disable and destroy hooks for the whole subtree, then retire it.
   if (root.activeInHierarchy_) Deactivate(root);
+  // The lists of the outermost pass reuse kept room (a nested pass, for children made by the
+  // hooks, takes the heap).
   std::vector<SceneObject*> order;
-  std::vector<SceneObject*> stack{&root};
+  std::vector<SceneObject*> stack;
+  order.swap(retireOrderSpare_);
+  stack.swap(retireStackSpare_);
+  order.clear();
+  stack.clear();
+  stack.push_back(&root);
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
@@ -321,6 +362,8 @@ void World::RetireTree(SceneObject& root, std::vector<SceneObject*>& dead) {
     for (auto& c : o->components_) c->Retire();
     dead.push_back(o);
   }
+  KeepSpare(order, retireOrderSpare_);
+  KeepSpare(stack, retireStackSpare_);
 }
 
 void World::FreeRetired(std::vector<SceneObject*>& dead) {
@@ -328,6 +371,10 @@ void World::FreeRetired(std::vector<SceneObject*>& dead) {
   // Every torn-down object still listed by a live parent or a scene belongs to this batch.
   std::vector<SceneObject*> parents;
   std::vector<Scene*> scenes;
+  parents.swap(retireParentsSpare_);
+  scenes.swap(retireScenesSpare_);
+  parents.clear();
+  scenes.clear();
   for (SceneObject* o : dead) {
     if (o->parent_) {
       if (!o->parent_->tornDown_) parents.push_back(o->parent_);
@@ -356,6 +403,8 @@ void World::FreeRetired(std::vector<SceneObject*>& dead) {
     objects_.pop_back();
   }
   dead.clear();
+  KeepSpare(parents, retireParentsSpare_);
+  KeepSpare(scenes, retireScenesSpare_);
 }
 
 // ---------------------------------------------------------------- lifecycle

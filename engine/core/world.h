@@ -357,6 +357,12 @@ class World {
   // the queue never reads through its pointers before the id says they are still live.
   std::vector<std::pair<SceneObject*, ObjectId>> destroyQueue_;
   std::vector<std::pair<Component*, ObjectId>> componentDestroyQueue_;
+  // Room the queues' passes reuse, so destroying things in a steady frame allocates nothing.
+  std::vector<std::pair<SceneObject*, ObjectId>> destroySpare_;
+  std::vector<std::pair<Component*, ObjectId>> componentDestroySpare_;
+  std::vector<SceneObject*> deadSpare_;
+  std::vector<SceneObject*> retireOrderSpare_, retireStackSpare_, retireParentsSpare_;
+  std::vector<Scene*> retireScenesSpare_;
 
   // By id: creation order. Records and map nodes come from the shared record storage, so a steady
   // frame that starts and ends routines allocates nothing for their bookkeeping, in this world or

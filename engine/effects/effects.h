@@ -92,7 +92,9 @@ class Material {
 
 class Renderer final : public Component {
  public:
-  std::vector<std::string> materialNames;
+  // From the size-class storage: a copy made in battle (a shell fired) takes a list another gave
+  // back.
+  std::vector<std::string, SizedAllocator<std::string>> materialNames;
   // This renderer's own material instances, one per material name, made on first use.
   std::vector<Material>& Materials();
   Material& material() { return Materials().at(0); }

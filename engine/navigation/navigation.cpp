@@ -19,6 +19,7 @@
 
 #include "engine/content/content.h"
 #include "engine/core/log.h"
+#include "engine/core/record_pool.h"
 #include "engine/core/scene_object.h"
 #include "engine/navigation/baked_mesh.h"
 #include "engine/physics/collider.h"
@@ -499,7 +500,8 @@ struct Navigation::CrowdHolder {
   ~CrowdHolder() { dtFreeCrowd(crowd); }
 };
 
-struct Navigation::AgentState {
+// From the record storage: a parachutist landing mid-wave takes the record of one that died.
+struct Navigation::AgentState : PooledRecord<Navigation::AgentState> {
   NavAgent* agent = nullptr;
   int index = -1;  // in the crowd, -1 when not on the mesh
   bool warpPending = false;
@@ -515,7 +517,10 @@ struct Navigation::AgentState {
   mutable float pathLength = 0;
 };
 
-Navigation::Navigation(World& world) : world_(world), mesh_(std::make_unique<NavMesh>()) {}
+Navigation::Navigation(World& world) : world_(world), mesh_(std::make_unique<NavMesh>()) {
+  // Room for as many agents as the crowd holds, so an agent added in battle never grows the list.
+  agents_.reserve(kMaxAgents);
+}
 Navigation::~Navigation() {
   Shutdown();
 }

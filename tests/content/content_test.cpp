@@ -103,6 +103,9 @@ TEST_F(ContentTest, ResolvesEveryKindOfReference) {
   EXPECT_FLOAT_EQ(b->gun->shot->length, 0.25f);
   ASSERT_NE(b->clip, nullptr);
   EXPECT_EQ(b->clip->name, "Reload");
+  std::vector<std::string> clipNames = lib().ClipNames();  // every clip of the folder, used or not
+  std::sort(clipNames.begin(), clipNames.end());
+  EXPECT_EQ(clipNames, (std::vector<std::string>{"Reload", "Shot"}));
   auto troop = std::dynamic_pointer_cast<TestTroopData>(lib().LoadAsset("assets/troop.json"));
   ASSERT_NE(troop, nullptr);
   EXPECT_EQ(troop->gun, b->gun) << "assets are shared, not copied";
