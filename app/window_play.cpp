@@ -1,7 +1,6 @@
 #include "app/window_play.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "app/window_module.h"
 #include "engine/core/log.h"

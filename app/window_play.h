@@ -3,8 +3,6 @@
 // into the window library (see window_module.h), which the program loads only for a window.
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "app/autopilot.h"
 #include "app/options.h"
