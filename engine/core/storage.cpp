@@ -182,23 +182,33 @@ constexpr int kMaxAsideNumber = 1000;
 std::string AsideName(const std::string& base, int n) {
   return n == 0 ? base : base + "." + std::to_string(n);
 }
-}  // namespace
 
-std::string WriteAsideCopy(const std::string& path, std::string_view suffix, std::string_view contents) {
+// The first name of `path` + `suffix`, then ".1"... ".1000", that `place` puts the file under; a
+// failure that `taken` reads as "the name is in use" tries the next one, any other stops. Empty,
+// with the error logged ("Cannot <what> '<path>' aside: ..."), when no name served.
+template <class Place, class Taken>
+std::string PlaceAside(const std::string& path, std::string_view suffix, const char* what, Place place,
+                       Taken taken) {
   const std::string base = path + std::string(suffix);
   int why = EEXIST;
   for (int n = 0; n <= kMaxAsideNumber; ++n) {
     const std::string name = AsideName(base, n);
-    if (WriteNewFile(name, contents)) return name;
+    if (place(name)) return name;
     why = errno;
-    if (why != EEXIST && why != ELOOP) break;
+    if (!taken(why)) break;
   }
-  Log::Error("Cannot write a copy of '" + path + "' aside: " +
-             (why == EEXIST || why == ELOOP
-                  ? std::string("every name up to '") + AsideName(base, kMaxAsideNumber) + "' is taken"
-                  : std::string(std::strerror(why))) +
+  Log::Error(std::string("Cannot ") + what + " '" + path + "' aside: " +
+             (taken(why) ? std::string("every name up to '") + AsideName(base, kMaxAsideNumber) + "' is taken"
+                         : std::string(std::strerror(why))) +
              ".");
   return {};
+}
+}  // namespace
+
+std::string WriteAsideCopy(const std::string& path, std::string_view suffix, std::string_view contents) {
+  return PlaceAside(
+      path, suffix, "write a copy of", [&](const std::string& name) { return WriteNewFile(name, contents); },
+      [](int why) { return why == EEXIST || why == ELOOP; });
 }
 
 bool RenameNoReplace(const std::string& from, const std::string& to) {
@@ -216,20 +226,9 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 }
 
 std::string MoveAside(const std::string& path, std::string_view suffix) {
-  const std::string base = path + std::string(suffix);
-  int why = EEXIST;
-  for (int n = 0; n <= kMaxAsideNumber; ++n) {
-    const std::string name = AsideName(base, n);
-    if (RenameNoReplace(path, name)) return name;
-    why = errno;
-    if (why != EEXIST && why != ENOTEMPTY && why != EISDIR) break;
-  }
-  Log::Error("Cannot move '" + path + "' aside: " +
-             (why == EEXIST || why == ENOTEMPTY || why == EISDIR
-                  ? std::string("every name up to '") + AsideName(base, kMaxAsideNumber) + "' is taken"
-                  : std::string(std::strerror(why))) +
-             ".");
-  return {};
+  return PlaceAside(
+      path, suffix, "move", [&](const std::string& name) { return RenameNoReplace(path, name); },
+      [](int why) { return why == EEXIST || why == ENOTEMPTY || why == EISDIR; });
 }
 
 bool AppendLine(const std::string& path, std::string_view line) {
