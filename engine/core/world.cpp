@@ -271,11 +271,17 @@ namespace {
 // The queue's entries in a list of their own, the queue left with the spare list's room (a queue
 // moved from would keep none, and its next entry would allocate). A nested pass finds no spare
 // and takes the heap as before.
+// An empty list with the spare's room (none when a nested pass has it), the spare left empty.
 template <class List>
-List TakeQueued(List& queue, List& spare) {
+List TakeSpare(List& spare) {
   List taken;
   taken.swap(spare);
   taken.clear();
+  return taken;
+}
+template <class List>
+List TakeQueued(List& queue, List& spare) {
+  List taken = TakeSpare(spare);
   taken.swap(queue);
   return taken;
 }
@@ -304,8 +310,7 @@ void World::ProcessDestroys() {
     }
     KeepSpare(comps, componentDestroySpare_);
     auto objs = TakeQueued(destroyQueue_, destroySpare_);
-    std::vector<SceneObject*> dead;
-    dead.swap(deadSpare_);
+    std::vector<SceneObject*> dead = TakeSpare(deadSpare_);
     for (auto [o, id] : objs) {
       if (Object::Find(id) != o || o->tornDown_) continue;
       RetireTree(*o, dead);
@@ -328,12 +333,8 @@ void World::RetireTree(SceneObject& root, std::vector<SceneObject*>& dead) {
   if (root.activeInHierarchy_) Deactivate(root);
   // The lists of the outermost pass reuse kept room (a nested pass, for children made by the
   // hooks, takes the heap).
-  std::vector<SceneObject*> order;
-  std::vector<SceneObject*> stack;
-  order.swap(retireOrderSpare_);
-  stack.swap(retireStackSpare_);
-  order.clear();
-  stack.clear();
+  std::vector<SceneObject*> order = TakeSpare(retireOrderSpare_);
+  std::vector<SceneObject*> stack = TakeSpare(retireStackSpare_);
   stack.push_back(&root);
   while (!stack.empty()) {
     SceneObject* o = stack.back();
@@ -369,12 +370,8 @@ void World::RetireTree(SceneObject& root, std::vector<SceneObject*>& dead) {
 void World::FreeRetired(std::vector<SceneObject*>& dead) {
   if (dead.empty()) return;
   // Every torn-down object still listed by a live parent or a scene belongs to this batch.
-  std::vector<SceneObject*> parents;
-  std::vector<Scene*> scenes;
-  parents.swap(retireParentsSpare_);
-  scenes.swap(retireScenesSpare_);
-  parents.clear();
-  scenes.clear();
+  std::vector<SceneObject*> parents = TakeSpare(retireParentsSpare_);
+  std::vector<Scene*> scenes = TakeSpare(retireScenesSpare_);
   for (SceneObject* o : dead) {
     if (o->parent_) {
       if (!o->parent_->tornDown_) parents.push_back(o->parent_);
