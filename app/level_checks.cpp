@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 
@@ -215,9 +213,7 @@ class LevelChecker {
     }
     const std::string path = world_.GetSystem<engine::ContentLibrary>().Root() + "/" + baked->file;
     const std::string text(bytes.begin(), bytes.end());
-    std::string old;
-    if (std::ifstream in(path, std::ios::binary); in) old.assign(std::istreambuf_iterator<char>(in), {});
-    if (old == text) return true;
+    if (engine::ReadWholeFile(path) == text) return true;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (!engine::WriteFileAtomic(path, text)) {
