@@ -1,11 +1,16 @@
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "engine/core/world.h"
 
 namespace engine {
+
+namespace {
+std::atomic<std::uint64_t> layerEdits{0};
+}  // namespace
 
 SceneObject::SceneObject(World& world, SharedText name) : world_(world), name_(std::move(name)) {}
 
@@ -22,7 +27,11 @@ void SceneObject::SetLayer(int layer) {
                std::to_string(layer_) + ".");
     return;
   }
+  if (layer != layer_) layerEdits.fetch_add(1, std::memory_order_relaxed);
   layer_ = layer;
+}
+std::uint64_t SceneObject::LayerEdits() {
+  return layerEdits.load(std::memory_order_relaxed);
 }
 
 bool SceneObject::IsKeptAcrossLoads() const {

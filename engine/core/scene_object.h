@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects: a name, a tag, a layer, an active flag, a transform, components and children.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ class SceneObject final : public Object {
   bool CompareTag(std::string_view tag) const { return tag_.Text() == tag; }
   int Layer() const { return layer_; }
   void SetLayer(int layer);
+  // Grows whenever any object's layer changes: what filters by layer can tell whether its last
+  // reading still holds without looking at every object again.
+  static std::uint64_t LayerEdits();
 
   // The own flag, and whether this object and all its ancestors are active. Activation runs wake
   // and enable inside this call, parent before children; deactivation runs disable at once and

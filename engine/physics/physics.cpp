@@ -65,7 +65,9 @@ void Physics::SetLayerCollision(int a, int b, bool collide) {
   };
   set(a, b);
   set(b, a);
-  // Pairs already found by the broadphase are re-filtered at the next step by the dispatcher.
+  // Pairs already found by the broadphase are re-filtered at the next step by the dispatcher, and
+  // the touching pairs read afresh from every manifold.
+  impl_->filtersChanged = true;
 }
 bool Physics::LayersCollide(int a, int b) const {
   if (a < 0 || a > 31 || b < 0 || b > 31) return false;

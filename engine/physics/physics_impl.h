@@ -162,6 +162,7 @@ struct FoundPoint {
   PhysicsCollider* ca = nullptr;
   PhysicsCollider* cb = nullptr;
   const btManifoldPoint* point = nullptr;
+  const btPersistentManifold* source = nullptr;
 };
 
 struct SortKey {
@@ -177,6 +178,8 @@ struct ContactPair {
   btScalar distance = 0;
   Vec3 point{0};
   Vec3 normalA{0};  // toward a
+  // The manifold the point was read from: while the narrowphase leaves it alone, so is the pair.
+  const btPersistentManifold* source = nullptr;
   bool operator<(const ContactPair& o) const { return a != o.a ? a < o.a : b < o.b; }
   bool SameKey(const ContactPair& o) const { return a == o.a && b == o.b; }
 };
@@ -186,15 +189,47 @@ class Dispatcher final : public btCollisionDispatcher {
   Dispatcher(btCollisionConfiguration* config, Physics::Impl* impl)
       : btCollisionDispatcher(config), impl_(impl) {
     setNearCallback(&Near);
+    states_.reserve(1024);
+    touched_.reserve(256);
+    scratch_.reserve(64);
   }
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
 
+  // Which manifolds changed since the contacts were last collected: a resting battle's pairs are
+  // mostly asleep or static, and their manifolds keep last step's points untouched.
+  btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override;
+  void releaseManifold(btPersistentManifold* m) override;
+  void clearManifold(btPersistentManifold* m) override;
+  // Manifolds written since the last collection, each once (valid unless LostCollected()).
+  const std::vector<btPersistentManifold*>& Touched() const { return touched_; }
+  bool IsTouched(const btPersistentManifold& m) const { return states_[m.m_index1a].touched == step_; }
+  // A manifold the last collection read (or one written since) has gone: only a full reading is
+  // sure to see every pair it took with it.
+  bool LostCollected() const { return lostCollected_; }
+  // After a collection of the touched manifolds (or of all): they count as read.
+  void Collected(bool all);
+  void SetStep(std::uint64_t step) { step_ = step; }
+  void SetStepping(bool stepping) { stepping_ = stepping; }
+
  private:
+  struct ManifoldState {
+    std::uint64_t touched = 0;  // the step that last wrote it
+    bool collected = false;     // read by a collection since it was made
+  };
+  void Touch(btPersistentManifold* m);
   // A pair already looked at, neither side of which can have moved since (asleep, or static or
   // kinematic and not placed by code), keeps its contact points as they are: a resting contact
   // stays touching without the narrowphase.
   static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
   Physics::Impl* impl_;
+  // Parallel to the library's manifold array, whose order it keeps (a manifold knows its index).
+  std::vector<ManifoldState> states_;
+  std::vector<btPersistentManifold*> touched_;
+  btManifoldArray scratch_;
+  std::uint64_t step_ = 1;
+  bool stepping_ = false;
+  bool releasing_ = false;
+  bool lostCollected_ = false;
 };
 
 // A body without parts has no shape to touch anything or to be hit by a query, so it keeps no place
@@ -308,10 +343,15 @@ struct Physics::Impl {
   std::vector<detail::FoundPoint> found;
   std::vector<detail::SortKey> order;
   std::vector<ContactPair> merged;
-  // Grows whenever `pairs` is replaced; a step's candidates carry the next value, so the pairs of
-  // the step before still count while their callbacks run.
+  // Grows whenever `pairs` is read afresh from every manifold; a full reading's candidates carry the
+  // next value, so the pairs of the step before still count while their callbacks run. Between
+  // full readings marks only accumulate (a collider that left its pairs may still pass the test).
   std::uint64_t pairsMark = 1;
-  std::vector<std::pair<ContactPair, bool>> events;  // (pair, entered), reused by every step
+  // What a collection of only the touched manifolds relies on: no layer or layer filter changed.
+  std::uint64_t layerEditsRead = 0;
+  bool filtersChanged = true;
+  std::vector<std::pair<ContactPair, bool>> events;          // (pair, entered), reused by every step
+  std::vector<std::pair<std::size_t, std::size_t>> updates;  // (in pairs, in candidates) that stayed
 
   Impl();
   ~Impl() { RemoveAll(); }
@@ -495,7 +535,13 @@ struct Physics::Impl {
     return it != pairs.end() && it->SameKey(p);
   }
 
-  void CollectPairs();
+  // The pairs touching after a step, into `candidates` in key order. Returns false when it read only
+  // the manifolds the step wrote: then only pairs from those can have entered, left or changed.
+  bool CollectPairs();
+  // The deepest touching point of each pair of parts in the manifold, into `found`.
+  void ScanManifold(const btPersistentManifold& m);
+  // One candidate per pair found, kept when touching by the enter or stay rule.
+  void CandidatesFromFound(std::uint64_t mark);
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@ Physics::Impl::Impl() {
   // Room for a busy battle's touching pairs, so steps do not grow them now and then.
   for (auto* list : {&pairs, &candidates, &kept, &merged}) list->reserve(256);
   events.reserve(256);
+  updates.reserve(256);
   found.reserve(512);
   order.reserve(512);
   // The same for the records and the lists that track them: a mission that reaches a new peak of

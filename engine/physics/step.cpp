@@ -24,11 +24,53 @@ bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObj
   return impl_->PairAllowed(a, b);
 }
 void Dispatcher::Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
-  const Physics::Impl& im = *static_cast<Dispatcher&>(d).impl_;
+  auto& self = static_cast<Dispatcher&>(d);
+  const Physics::Impl& im = *self.impl_;
   if (pair.m_algorithm && im.Frozen(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)) &&
       im.Frozen(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
     return;
   btCollisionDispatcher::defaultNearCallback(pair, d, info);
+  if (!pair.m_algorithm) return;
+  self.scratch_.resize(0);
+  pair.m_algorithm->getAllContactManifolds(self.scratch_);
+  for (int i = 0; i < self.scratch_.size(); ++i) self.Touch(self.scratch_[i]);
+}
+void Dispatcher::Touch(btPersistentManifold* m) {
+  ManifoldState& state = states_[static_cast<std::size_t>(m->m_index1a)];
+  if (state.touched == step_) return;
+  state.touched = step_;
+  touched_.push_back(m);
+}
+btPersistentManifold* Dispatcher::getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) {
+  btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
+  states_.emplace_back();
+  // Made outside a step (a query's), it is usually gone before the next collection; if not, that
+  // collection reads it.
+  Touch(m);
+  return m;
+}
+void Dispatcher::releaseManifold(btPersistentManifold* m) {
+  // The library moves its last manifold into the freed place: so does the parallel array.
+  const std::size_t index = static_cast<std::size_t>(m->m_index1a);
+  if (states_[index].collected || states_[index].touched == step_) lostCollected_ = true;
+  states_[index] = states_.back();
+  states_.pop_back();
+  releasing_ = true;
+  btCollisionDispatcher::releaseManifold(m);
+  releasing_ = false;
+}
+void Dispatcher::clearManifold(btPersistentManifold* m) {
+  if (!releasing_) Touch(m);
+  btCollisionDispatcher::clearManifold(m);
+}
+void Dispatcher::Collected(bool all) {
+  if (all) {
+    for (ManifoldState& state : states_) state.collected = true;
+  } else {
+    for (btPersistentManifold* m : touched_) states_[static_cast<std::size_t>(m->m_index1a)].collected = true;
+  }
+  touched_.clear();
+  lostCollected_ = false;
 }
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   return impl_->PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
@@ -109,43 +151,41 @@ void Physics::Impl::Pull() {
   }
 }
 
-void Physics::Impl::CollectPairs() {
-  found.clear();
-  int n = dispatcher.getNumManifolds();
-  for (int i = 0; i < n; ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    // The deepest touching point of each pair of parts in the manifold, before any lookup.
-    const btManifoldPoint* deepest[MANIFOLD_CACHE_SIZE];
-    int count = 0;
-    for (int j = 0; j < m->getNumContacts(); ++j) {
-      const btManifoldPoint& pt = m->getContactPoint(j);
-      if (pt.getDistance() >= kStayDistance) continue;
-      int k = 0;
-      while (k < count && (deepest[k]->m_index0 != pt.m_index0 || deepest[k]->m_index1 != pt.m_index1)) ++k;
-      if (k == count)
-        deepest[count++] = &pt;
-      else if (pt.getDistance() < deepest[k]->getDistance())
-        deepest[k] = &pt;
-    }
-    for (int k = 0; k < count; ++k) {
-      const btManifoldPoint& pt = *deepest[k];
-      PhysicsCollider* c0 = ColliderAt(m->getBody0(), pt.m_index0);
-      PhysicsCollider* c1 = ColliderAt(m->getBody1(), pt.m_index1);
-      if (!c0 || !c1 || c0 == c1) continue;
-      if (!LayersCollide(c0->component->gameObject().Layer(), c1->component->gameObject().Layer())) continue;
-      FoundPoint f;
-      f.swap = c1->serial < c0->serial;
-      f.ca = f.swap ? c1 : c0;
-      f.cb = f.swap ? c0 : c1;
-      f.a = f.ca->serial;
-      f.b = f.cb->serial;
-      f.distance = pt.getDistance();
-      f.point = &pt;
-      found.push_back(f);
-    }
+void Physics::Impl::ScanManifold(const btPersistentManifold& m) {
+  const btManifoldPoint* deepest[MANIFOLD_CACHE_SIZE];
+  int count = 0;
+  for (int j = 0; j < m.getNumContacts(); ++j) {
+    const btManifoldPoint& pt = m.getContactPoint(j);
+    if (pt.getDistance() >= kStayDistance) continue;
+    int k = 0;
+    while (k < count && (deepest[k]->m_index0 != pt.m_index0 || deepest[k]->m_index1 != pt.m_index1)) ++k;
+    if (k == count)
+      deepest[count++] = &pt;
+    else if (pt.getDistance() < deepest[k]->getDistance())
+      deepest[k] = &pt;
   }
+  for (int k = 0; k < count; ++k) {
+    const btManifoldPoint& pt = *deepest[k];
+    PhysicsCollider* c0 = ColliderAt(m.getBody0(), pt.m_index0);
+    PhysicsCollider* c1 = ColliderAt(m.getBody1(), pt.m_index1);
+    if (!c0 || !c1 || c0 == c1) continue;
+    if (!LayersCollide(c0->component->gameObject().Layer(), c1->component->gameObject().Layer())) continue;
+    FoundPoint f;
+    f.swap = c1->serial < c0->serial;
+    f.ca = f.swap ? c1 : c0;
+    f.cb = f.swap ? c0 : c1;
+    f.a = f.ca->serial;
+    f.b = f.cb->serial;
+    f.distance = pt.getDistance();
+    f.point = &pt;
+    f.source = &m;
+    found.push_back(f);
+  }
+}
+
+void Physics::Impl::CandidatesFromFound(std::uint64_t mark) {
   // Sorted small (serials packed in one key while they fit), then made whole only for the pairs
-  // that stay. The same order of comparisons as on the whole points, so ties fall the same way.
+  // that stay. Equal keys and depths keep the order they were found in.
   order.clear();
   bool packed = true;
   for (std::size_t i = 0; i < found.size(); ++i) {
@@ -156,14 +196,16 @@ void Physics::Impl::CollectPairs() {
   if (packed) {
     std::sort(order.begin(), order.end(), [](const SortKey& x, const SortKey& y) {
       if (x.key != y.key) return x.key < y.key;
-      return x.distance < y.distance;
+      if (x.distance != y.distance) return x.distance < y.distance;
+      return x.index < y.index;
     });
   } else {
     std::sort(order.begin(), order.end(), [&](const SortKey& x, const SortKey& y) {
       const FoundPoint& fx = found[x.index];
       const FoundPoint& fy = found[y.index];
       if (fx.a != fy.a || fx.b != fy.b) return fx.a != fy.a ? fx.a < fy.a : fx.b < fy.b;
-      return x.distance < y.distance;
+      if (x.distance != y.distance) return x.distance < y.distance;
+      return x.index < y.index;
     });
   }
   // One entry per pair (the deepest point), kept when touching by the enter or stay rule.
@@ -186,9 +228,28 @@ void Physics::Impl::CollectPairs() {
     p.point = FromBt(pt.getPositionWorldOnB());
     Vec3 n0 = FromBt(pt.m_normalWorldOnB);  // toward body 0
     p.normalA = f.swap ? -n0 : n0;
-    if (!p.trigger) f.ca->touchingMark = f.cb->touchingMark = pairsMark + 1;
+    p.source = f.source;
+    if (!p.trigger) f.ca->touchingMark = f.cb->touchingMark = mark;
     candidates.push_back(p);
   }
+}
+
+bool Physics::Impl::CollectPairs() {
+  found.clear();
+  const std::uint64_t edits = SceneObject::LayerEdits();
+  const bool all = dispatcher.LostCollected() || filtersChanged || edits != layerEditsRead;
+  if (all) {
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) ScanManifold(*dispatcher.getManifoldByIndexInternal(i));
+    layerEditsRead = edits;
+    filtersChanged = false;
+  } else {
+    for (const btPersistentManifold* m : dispatcher.Touched()) ScanManifold(*m);
+  }
+  // A full reading's candidates carry the next mark (see pairsMark); otherwise marks stay.
+  CandidatesFromFound(all ? pairsMark + 1 : pairsMark);
+  dispatcher.Collected(all);
+  return all;
 }
 
 void Physics::FixedStep(float dt) {
@@ -197,30 +258,57 @@ void Physics::FixedStep(float dt) {
   // An empty world (menus, the map) has nothing to step.
   if (im.colliders.empty() && im.bodies.empty() && im.pairs.empty() && !im.HasChanges()) return;
   im.SyncForStep(dt);
+  im.dispatcher.SetStepping(true);
   im.dyn.stepSimulation(dt, 0, dt);
+  im.dispatcher.SetStepping(false);
   for (auto& b : im.bodies)
     if (b->outside) Impl::IntegrateOutside(*b, dt);
   im.Pull();
-  im.CollectPairs();
-  ++im.step;
+  const bool all = im.CollectPairs();
 
-  // Compare with the pairs touching after the previous step: both lists are sorted by key.
+  // Compare with the pairs touching after the previous step: both lists are sorted by key. After a
+  // reading of only the manifolds the step wrote, a pair from any other manifold stays as it was.
+  std::vector<ContactPair>& pairs = im.pairs;
   std::vector<ContactPair>& now = im.candidates;
+  auto revisited = [&](const ContactPair& p) { return all || im.dispatcher.IsTouched(*p.source); };
   auto& events = im.events;
+  auto& updates = im.updates;
   events.clear();
-  im.kept.clear();
+  updates.clear();
   std::size_t i = 0, j = 0;
-  while (i < im.pairs.size() || j < now.size()) {
-    if (j == now.size() || (i < im.pairs.size() && im.pairs[i] < now[j])) {
-      events.emplace_back(im.pairs[i++], false);
-    } else if (i == im.pairs.size() || now[j] < im.pairs[i]) {
+  while (i < pairs.size() || j < now.size()) {
+    if (j == now.size() || (i < pairs.size() && pairs[i] < now[j])) {
+      if (revisited(pairs[i])) events.emplace_back(pairs[i], false);
+      ++i;
+    } else if (i == pairs.size() || now[j] < pairs[i]) {
       events.emplace_back(now[j++], true);
+    } else {
+      updates.emplace_back(i++, j++);
+    }
+  }
+  // Most steps nothing enters or leaves: the pairs that stayed take their new points in place.
+  if (events.empty()) {
+    for (auto [at, from] : updates) pairs[at] = now[from];
+    ++im.step;
+    im.dispatcher.SetStep(im.step);
+    if (all) ++im.pairsMark;
+    return;
+  }
+  im.kept.clear();
+  for (i = 0, j = 0; i < pairs.size() || j < now.size();) {
+    if (j == now.size() || (i < pairs.size() && pairs[i] < now[j])) {
+      if (!revisited(pairs[i])) im.kept.push_back(pairs[i]);
+      ++i;
+    } else if (i == pairs.size() || now[j] < pairs[i]) {
+      ++j;
     } else {
       im.kept.push_back(now[j]);
       ++i;
       ++j;
     }
   }
+  ++im.step;
+  im.dispatcher.SetStep(im.step);
   const std::size_t stayed = im.kept.size();
   auto live = [](Collider* c) { return c && c->state_ && c->state_->component; };
   auto deliverSide = [&](Collider& self, Collider& other, const ContactPair& p, bool selfIsA, bool enter) {
@@ -275,7 +363,7 @@ void Physics::FixedStep(float dt) {
   im.merged.clear();
   std::merge(im.kept.begin(), entered, entered, im.kept.end(), std::back_inserter(im.merged));
   im.pairs.swap(im.merged);
-  ++im.pairsMark;
+  if (all) ++im.pairsMark;
 }
 
 }  // namespace engine

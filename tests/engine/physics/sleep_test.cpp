@@ -161,4 +161,31 @@ TEST(SleepTest, ContactsAndTriggersReportAcrossSleep) {
   EXPECT_EQ(std::count(topLog->calls.begin(), topLog->calls.end(), "exit:Bottom"), 1);
 }
 
+// A sleeping pair's contact points are not read again each step: what decides whether they count
+// without moving anything (a layer, the layer filter) must still end and restore the contact.
+TEST(SleepTest, LayerChangesEndAndRestoreASleepingContact) {
+  Stack s;
+  Physics& physics = s.tw.world.GetSystem<Physics>();
+  physics.SetLayerCollision(0, 7, false);
+  auto* topLog = s.top->AddComponent<EventLog>();
+  s.tw.StepSeconds(4.0);
+  ASSERT_TRUE(s.Asleep());
+  ASSERT_EQ(topLog->calls, (std::vector<std::string>{"enter:Bottom"}));
+
+  s.top->SetLayer(7);
+  s.tw.Step(2);
+  EXPECT_EQ(topLog->calls, (std::vector<std::string>{"enter:Bottom", "exit:Bottom"}));
+  physics.SetLayerCollision(0, 7, true);
+  s.tw.Step(2);
+  EXPECT_EQ(topLog->calls, (std::vector<std::string>{"enter:Bottom", "exit:Bottom", "enter:Bottom"}));
+  physics.SetLayerCollision(0, 7, false);
+  s.tw.Step(2);
+  EXPECT_EQ(topLog->calls.size(), 4u);
+  s.top->SetLayer(0);
+  s.tw.Step(2);
+  EXPECT_EQ(topLog->calls, (std::vector<std::string>{"enter:Bottom", "exit:Bottom", "enter:Bottom",
+                                                     "exit:Bottom", "enter:Bottom"}));
+  EXPECT_TRUE(s.Asleep());
+}
+
 }  // namespace
