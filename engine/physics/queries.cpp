@@ -52,8 +52,8 @@ class RayWalk final : public btBroadphaseRayCallback {
       : cb_(cb),
         from_(from),
         to_(to),
-        fromT_(btQuaternion::getIdentity(), from),
-        toT_(btQuaternion::getIdentity(), to) {
+        fromT_(btMatrix3x3::getIdentity(), from),
+        toT_(btMatrix3x3::getIdentity(), to) {
     // As the library sets up its own walk.
     btVector3 dir = (to - from).normalized();
     for (int i = 0; i < 3; ++i) {

@@ -397,17 +397,22 @@ void Physics::Impl::SyncForStep(float dt) {
       b.gravitySet = true;
       b.gravityPulls = pulls;
     }
+    // Most bodies (bullets in flight) have nothing pending: they only take their velocities.
     if (!rb.isKinematic) {
-      rb.angularVelocity += rb.pendingAngularAcceleration_ * dt;
+      if (rb.pendingAny_) rb.angularVelocity += rb.pendingAngularAcceleration_ * dt;
       body.setLinearVelocity(ToBt(rb.velocity));
       body.setAngularVelocity(ToBt(rb.angularVelocity));
-      if (rb.pendingForce_ != Vec3(0)) body.applyCentralForce(ToBt(rb.pendingForce_));
-      if (rb.pendingTorque_ != Vec3(0)) body.applyTorque(ToBt(rb.pendingTorque_));
-      if (rb.pendingTorqueImpulse_ != Vec3(0)) body.applyTorqueImpulse(ToBt(rb.pendingTorqueImpulse_));
+      if (rb.pendingAny_) {
+        if (rb.pendingForce_ != Vec3(0)) body.applyCentralForce(ToBt(rb.pendingForce_));
+        if (rb.pendingTorque_ != Vec3(0)) body.applyTorque(ToBt(rb.pendingTorque_));
+        if (rb.pendingTorqueImpulse_ != Vec3(0)) body.applyTorqueImpulse(ToBt(rb.pendingTorqueImpulse_));
+      }
     }
-    rb.pendingForce_ = rb.pendingTorque_ = rb.pendingTorqueImpulse_ = rb.pendingAngularAcceleration_ =
-        Vec3(0);
-    rb.pendingAny_ = false;
+    if (rb.pendingAny_) {
+      rb.pendingForce_ = rb.pendingTorque_ = rb.pendingTorqueImpulse_ = rb.pendingAngularAcceleration_ =
+          Vec3(0);
+      rb.pendingAny_ = false;
+    }
   }
 }
 
