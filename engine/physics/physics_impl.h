@@ -180,6 +180,9 @@ struct ContactPair {
   Vec3 normalA{0};  // toward a
   // The manifold the point was read from: while the narrowphase leaves it alone, so is the pair.
   const btPersistentManifold* source = nullptr;
+  // Their records, for the touching marks (records outlive their components: they are pooled).
+  PhysicsCollider* ra = nullptr;
+  PhysicsCollider* rb = nullptr;
   bool operator<(const ContactPair& o) const { return a != o.a ? a < o.a : b < o.b; }
   bool SameKey(const ContactPair& o) const { return a == o.a && b == o.b; }
 };
@@ -191,6 +194,7 @@ class Dispatcher final : public btCollisionDispatcher {
     setNearCallback(&Near);
     states_.reserve(1024);
     touched_.reserve(256);
+    lost_.reserve(256);
     scratch_.reserve(64);
   }
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
@@ -200,13 +204,17 @@ class Dispatcher final : public btCollisionDispatcher {
   btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override;
   void releaseManifold(btPersistentManifold* m) override;
   void clearManifold(btPersistentManifold* m) override;
-  // Manifolds written since the last collection, each once (valid unless LostCollected()).
+  // Manifolds written since the last collection, each once.
   const std::vector<btPersistentManifold*>& Touched() const { return touched_; }
   bool IsTouched(const btPersistentManifold& m) const { return states_[m.m_index1a].touched == step_; }
-  // A manifold the last collection read (or one written since) has gone: only a full reading is
-  // sure to see every pair it took with it.
+  // Whether a manifold the last collection read (or one written since) has gone: its pairs are
+  // looked at again. The pointer is only compared (the manifold may be gone, its place reused).
+  bool Lost(const btPersistentManifold* m) const {
+    return std::find(lost_.begin(), lost_.end(), m) != lost_.end();
+  }
+  // More went at once than are kept track of: only a full reading sees every pair they took along.
   bool LostCollected() const { return lostCollected_; }
-  // After a collection of the touched manifolds (or of all): they count as read.
+  // Once the pairs are compared: the touched manifolds (or all) count as read.
   void Collected(bool all);
   void SetStep(std::uint64_t step) { step_ = step; }
   void SetStepping(bool stepping) { stepping_ = stepping; }
@@ -225,6 +233,7 @@ class Dispatcher final : public btCollisionDispatcher {
   // Parallel to the library's manifold array, whose order it keeps (a manifold knows its index).
   std::vector<ManifoldState> states_;
   std::vector<btPersistentManifold*> touched_;
+  std::vector<const btPersistentManifold*> lost_;
   btManifoldArray scratch_;
   std::uint64_t step_ = 1;
   bool stepping_ = false;
@@ -343,9 +352,9 @@ struct Physics::Impl {
   std::vector<detail::FoundPoint> found;
   std::vector<detail::SortKey> order;
   std::vector<ContactPair> merged;
-  // Grows whenever `pairs` is read afresh from every manifold; a full reading's candidates carry the
-  // next value, so the pairs of the step before still count while their callbacks run. Between
-  // full readings marks only accumulate (a collider that left its pairs may still pass the test).
+  // Grows whenever pairs enter or leave `pairs`, and every solid pair's colliders then take it; a
+  // step's candidates carry the value before, so both the pairs of the step before and those
+  // entering count while their callbacks run.
   std::uint64_t pairsMark = 1;
   // What a collection of only the touched manifolds relies on: no layer or layer filter changed.
   std::uint64_t layerEditsRead = 0;
@@ -541,7 +550,7 @@ struct Physics::Impl {
   // The deepest touching point of each pair of parts in the manifold, into `found`.
   void ScanManifold(const btPersistentManifold& m);
   // One candidate per pair found, kept when touching by the enter or stay rule.
-  void CandidatesFromFound(std::uint64_t mark);
+  void CandidatesFromFound();
 };
 
 }  // namespace engine

@@ -52,7 +52,14 @@ btPersistentManifold* Dispatcher::getNewManifold(const btCollisionObject* b0, co
 void Dispatcher::releaseManifold(btPersistentManifold* m) {
   // The library moves its last manifold into the freed place: so does the parallel array.
   const std::size_t index = static_cast<std::size_t>(m->m_index1a);
-  if (states_[index].collected || states_[index].touched == step_) lostCollected_ = true;
+  if (states_[index].touched == step_) touched_.erase(std::find(touched_.begin(), touched_.end(), m));
+  if (states_[index].collected || states_[index].touched == step_) {
+    // Its pairs are looked at again; past a busy step's worth, every pair is.
+    if (lost_.size() < lost_.capacity())
+      lost_.push_back(m);
+    else
+      lostCollected_ = true;
+  }
   states_[index] = states_.back();
   states_.pop_back();
   releasing_ = true;
@@ -70,6 +77,7 @@ void Dispatcher::Collected(bool all) {
     for (btPersistentManifold* m : touched_) states_[static_cast<std::size_t>(m->m_index1a)].collected = true;
   }
   touched_.clear();
+  lost_.clear();
   lostCollected_ = false;
 }
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -183,7 +191,7 @@ void Physics::Impl::ScanManifold(const btPersistentManifold& m) {
   }
 }
 
-void Physics::Impl::CandidatesFromFound(std::uint64_t mark) {
+void Physics::Impl::CandidatesFromFound() {
   // Sorted small (serials packed in one key while they fit), then made whole only for the pairs
   // that stay. Equal keys and depths keep the order they were found in.
   order.clear();
@@ -229,7 +237,9 @@ void Physics::Impl::CandidatesFromFound(std::uint64_t mark) {
     Vec3 n0 = FromBt(pt.m_normalWorldOnB);  // toward body 0
     p.normalA = f.swap ? -n0 : n0;
     p.source = f.source;
-    if (!p.trigger) f.ca->touchingMark = f.cb->touchingMark = mark;
+    p.ra = f.ca;
+    p.rb = f.cb;
+    if (!p.trigger) f.ca->touchingMark = f.cb->touchingMark = pairsMark;
     candidates.push_back(p);
   }
 }
@@ -246,9 +256,7 @@ bool Physics::Impl::CollectPairs() {
   } else {
     for (const btPersistentManifold* m : dispatcher.Touched()) ScanManifold(*m);
   }
-  // A full reading's candidates carry the next mark (see pairsMark); otherwise marks stay.
-  CandidatesFromFound(all ? pairsMark + 1 : pairsMark);
-  dispatcher.Collected(all);
+  CandidatesFromFound();
   return all;
 }
 
@@ -270,7 +278,9 @@ void Physics::FixedStep(float dt) {
   // reading of only the manifolds the step wrote, a pair from any other manifold stays as it was.
   std::vector<ContactPair>& pairs = im.pairs;
   std::vector<ContactPair>& now = im.candidates;
-  auto revisited = [&](const ContactPair& p) { return all || im.dispatcher.IsTouched(*p.source); };
+  auto revisited = [&](const ContactPair& p) {
+    return all || im.dispatcher.Lost(p.source) || im.dispatcher.IsTouched(*p.source);
+  };
   auto& events = im.events;
   auto& updates = im.updates;
   events.clear();
@@ -289,9 +299,9 @@ void Physics::FixedStep(float dt) {
   // Most steps nothing enters or leaves: the pairs that stayed take their new points in place.
   if (events.empty()) {
     for (auto [at, from] : updates) pairs[at] = now[from];
+    im.dispatcher.Collected(all);
     ++im.step;
     im.dispatcher.SetStep(im.step);
-    if (all) ++im.pairsMark;
     return;
   }
   im.kept.clear();
@@ -307,6 +317,7 @@ void Physics::FixedStep(float dt) {
       ++j;
     }
   }
+  im.dispatcher.Collected(all);
   ++im.step;
   im.dispatcher.SetStep(im.step);
   const std::size_t stayed = im.kept.size();
@@ -363,7 +374,9 @@ void Physics::FixedStep(float dt) {
   im.merged.clear();
   std::merge(im.kept.begin(), entered, entered, im.kept.end(), std::back_inserter(im.merged));
   im.pairs.swap(im.merged);
-  if (all) ++im.pairsMark;
+  ++im.pairsMark;
+  for (const ContactPair& p : im.pairs)
+    if (!p.trigger) p.ra->touchingMark = p.rb->touchingMark = im.pairsMark;
 }
 
 }  // namespace engine
