@@ -76,6 +76,15 @@ TEST(SleepTest, RestingStackSleepsAndEveryCauseWakesIt) {
        false},
       {"ground resized", [](Stack& s) { s.ground->GetComponent<BoxCollider>()->SetSize(Vec3(50, 0.5f, 50)); },
        true},
+      {"ground lowered", [](Stack& s) { s.ground->transform().SetPosition(Vec3(0, -0.8f, 0)); }, true},
+      {"ground lowered after a landing elsewhere",
+       [](Stack& s) {
+         s.Solid("Pad", Vec3(40, -0.5f, 0), Vec3(2, 1, 2));
+         s.Crate("Faller", Vec3(40, 1, 0));
+         s.tw.Step(60);
+         s.ground->transform().SetPosition(Vec3(0, -0.8f, 0));
+       },
+       true},
       {"dropped on", [](Stack& s) { s.Crate("Dropped", Vec3(0.3f, 2.6f, 0)); }, true, 12},
       {"kinematic pushes in",
        [](Stack& s) {
