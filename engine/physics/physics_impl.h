@@ -217,7 +217,6 @@ class Dispatcher final : public btCollisionDispatcher {
   // Once the pairs are compared: the touched manifolds (or all) count as read.
   void Collected(bool all);
   void SetStep(std::uint64_t step) { step_ = step; }
-  void SetStepping(bool stepping) { stepping_ = stepping; }
 
  private:
   struct ManifoldState {
@@ -236,7 +235,6 @@ class Dispatcher final : public btCollisionDispatcher {
   std::vector<const btPersistentManifold*> lost_;
   btManifoldArray scratch_;
   std::uint64_t step_ = 1;
-  bool stepping_ = false;
   bool releasing_ = false;
   bool lostCollected_ = false;
 };

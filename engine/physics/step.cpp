@@ -266,9 +266,7 @@ void Physics::FixedStep(float dt) {
   // An empty world (menus, the map) has nothing to step.
   if (im.colliders.empty() && im.bodies.empty() && im.pairs.empty() && !im.HasChanges()) return;
   im.SyncForStep(dt);
-  im.dispatcher.SetStepping(true);
   im.dyn.stepSimulation(dt, 0, dt);
-  im.dispatcher.SetStepping(false);
   for (auto& b : im.bodies)
     if (b->outside) Impl::IntegrateOutside(*b, dt);
   im.Pull();
@@ -304,18 +302,13 @@ void Physics::FixedStep(float dt) {
     im.dispatcher.SetStep(im.step);
     return;
   }
+  // The pairs that stay, in key order: with their new points, or as they were when not looked at.
   im.kept.clear();
-  for (i = 0, j = 0; i < pairs.size() || j < now.size();) {
-    if (j == now.size() || (i < pairs.size() && pairs[i] < now[j])) {
-      if (!revisited(pairs[i])) im.kept.push_back(pairs[i]);
-      ++i;
-    } else if (i == pairs.size() || now[j] < pairs[i]) {
-      ++j;
-    } else {
-      im.kept.push_back(now[j]);
-      ++i;
-      ++j;
-    }
+  for (std::size_t at = 0, u = 0; at < pairs.size(); ++at) {
+    if (u < updates.size() && updates[u].first == at)
+      im.kept.push_back(now[updates[u++].second]);
+    else if (!revisited(pairs[at]))
+      im.kept.push_back(pairs[at]);
   }
   im.dispatcher.Collected(all);
   ++im.step;
