@@ -294,25 +294,23 @@ void Physics::FixedStep(float dt) {
       updates.emplace_back(i++, j++);
     }
   }
-  // Most steps nothing enters or leaves: the pairs that stayed take their new points in place.
-  if (events.empty()) {
-    for (auto [at, from] : updates) pairs[at] = now[from];
-    im.dispatcher.Collected(all);
-    ++im.step;
-    im.dispatcher.SetStep(im.step);
-    return;
-  }
-  // The pairs that stay, in key order: with their new points, or as they were when not looked at.
   im.kept.clear();
-  for (std::size_t at = 0, u = 0; at < pairs.size(); ++at) {
-    if (u < updates.size() && updates[u].first == at)
-      im.kept.push_back(now[updates[u++].second]);
-    else if (!revisited(pairs[at]))
-      im.kept.push_back(pairs[at]);
+  if (events.empty()) {
+    // Most steps nothing enters or leaves: the pairs that stayed take their new points in place.
+    for (auto [at, from] : updates) pairs[at] = now[from];
+  } else {
+    // The pairs that stay, in key order: with their new points, or as they were when not looked at.
+    for (std::size_t at = 0, u = 0; at < pairs.size(); ++at) {
+      if (u < updates.size() && updates[u].first == at)
+        im.kept.push_back(now[updates[u++].second]);
+      else if (!revisited(pairs[at]))
+        im.kept.push_back(pairs[at]);
+    }
   }
   im.dispatcher.Collected(all);
   ++im.step;
   im.dispatcher.SetStep(im.step);
+  if (events.empty()) return;
   const std::size_t stayed = im.kept.size();
   auto live = [](Collider* c) { return c && c->state_ && c->state_->component; };
   auto deliverSide = [&](Collider& self, Collider& other, const ContactPair& p, bool selfIsA, bool enter) {
