@@ -112,6 +112,19 @@ class AutopilotNoviceTest : public MenuTest {
         },
         20);
   }
+  // Once an enemy stands, the first standing one is kept and every other standing one put away.
+  EnemyHealth* OneEnemyLeft() {
+    StepUntilAnEnemyStands();
+    EnemyHealth* kept = nullptr;
+    for (const auto& ref : WaveController::Enemies())
+      if (EnemyHealth* enemy = ref.Get(); Standing(enemy)) {
+        if (kept)
+          enemy->gameObject().SetActive(false);
+        else
+          kept = enemy;
+      }
+    return kept;
+  }
   void StepWhile(const std::function<bool()>& going, double seconds) {
     const double until = Now() + seconds;
     while (going() && Now() < until) Step();
@@ -155,16 +168,8 @@ TEST_F(AutopilotNoviceTest, HandNeverOutrunsItsSpeedAndTargetsOnlyWhatItHasSeenF
 TEST_F(AutopilotNoviceTest, DragsToAFarTargetNoFasterThanAHand) {
   RecordedNovice& source = Play();
   StartBattle();
-  StepUntilAnEnemyStands();
   // One enemy left, standing near the edge of the view.
-  EnemyHealth* last = nullptr;
-  for (const auto& ref : WaveController::Enemies())
-    if (EnemyHealth* enemy = ref.Get(); Standing(enemy)) {
-      if (last)
-        enemy->gameObject().SetActive(false);
-      else
-        last = enemy;
-    }
+  EnemyHealth* last = OneEnemyLeft();
   ASSERT_TRUE(last);
   const engine::Camera* camera = engine::Camera::Main();
   ASSERT_TRUE(camera);
@@ -181,15 +186,7 @@ TEST_F(AutopilotNoviceTest, DragsToAFarTargetNoFasterThanAHand) {
 TEST_F(AutopilotNoviceTest, LooksUpForAnEnemyAboveTheView) {
   RecordedNovice& source = Play();
   StartBattle();
-  StepUntilAnEnemyStands();
-  EnemyHealth* last = nullptr;
-  for (const auto& ref : WaveController::Enemies())
-    if (EnemyHealth* enemy = ref.Get(); Standing(enemy)) {
-      if (last)
-        enemy->gameObject().SetActive(false);
-      else
-        last = enemy;
-    }
+  EnemyHealth* last = OneEnemyLeft();
   ASSERT_TRUE(last);
   // High above the view, as a drone or a plane flies: off the screen until the novice looks up.
   const engine::Camera* camera = engine::Camera::Main();
