@@ -128,6 +128,15 @@ void AutopilotInput::Press(engine::InputFrame& frame, engine::Vec2 at, engine::T
       phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled ? Finger::Up : Finger::Down;
 }
 
+engine::Camera* AutopilotInput::AimingCamera(engine::InputFrame& frame) {
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera) {
+    waiting_ = "a main camera to aim with";
+    Lift(frame);
+  }
+  return camera;
+}
+
 void AutopilotInput::Lift(engine::InputFrame& frame) {
   if (finger_ == Finger::Down) Press(frame, fingerAt_, engine::TouchPhase::Ended);
   target_ = 0;
@@ -284,12 +293,8 @@ void AutopilotInput::Fight(engine::InputFrame& frame) {
       Lift(frame);
       return;
     }
-  engine::Camera* camera = engine::Camera::Main();
-  if (!camera) {
-    waiting_ = "a main camera to aim with";
-    Lift(frame);
-    return;
-  }
+  engine::Camera* camera = AimingCamera(frame);
+  if (!camera) return;
   // The nearest enemy still standing, as a person picks the closest threat, leaving aside for a
   // while those it could not hit (unless nothing else is left).
   const double now = world_.time().time;
@@ -388,12 +393,8 @@ void AutopilotInput::FightAsNovice(engine::InputFrame& frame) {
     pressAt_ = now + F::kRepressSeconds;
     return;
   }
-  engine::Camera* camera = engine::Camera::Main();
-  if (!camera) {
-    waiting_ = "a main camera to aim with";
-    Lift(frame);
-    return;
-  }
+  engine::Camera* camera = AimingCamera(frame);
+  if (!camera) return;
   // The enemy aimed at while it stays on the screen, else the nearest one shown, leaving aside for
   // a while those it could not hit.
   const double gameNow = world_.time().time;

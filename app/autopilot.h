@@ -96,6 +96,8 @@ class AutopilotInput final : public engine::InputSource {
   void WatchPlayer();
   void Press(engine::InputFrame& frame, engine::Vec2 at, engine::TouchPhase phase);
   void Lift(engine::InputFrame& frame);
+  // The main camera; without one the finger lifts and the pilot says it waits for one.
+  engine::Camera* AimingCamera(engine::InputFrame& frame);
 
   engine::World& world_;
   std::string mode_;
