@@ -20,21 +20,26 @@ namespace {
 
 using namespace engine;
 
-void BM_Frame50AgentsWalking(benchmark::State& state) {
-  VirtualClock clock;
-  World world(&clock);
+// The 200 x 200 level's static geometry, without agents (drawn from `rng`).
+void Obstacles(World& world, Random& rng) {
   SceneObject* ground = world.CreateObject("Ground");
   ground->transform().SetPosition(Vec3(0, -0.5f, 0));
   ground->AddComponent<BoxCollider>()->size = Vec3(200, 1, 200);
-  Random rng(11);
   for (int i = 0; i < 60; ++i) {
     SceneObject* o = world.CreateObject("Obstacle");
     o->SetLayer(5);
     o->transform().SetPosition(Vec3(rng.Range(-90.0f, 90.0f), 1.5f, rng.Range(-90.0f, 90.0f)));
     o->AddComponent<BoxCollider>()->size = Vec3(rng.Range(2.0f, 8.0f), 3, rng.Range(2.0f, 8.0f));
   }
+  world.GetSystem<Navigation>().settings.walkableLayers = 1u;
+}
+
+void BM_Frame50AgentsWalking(benchmark::State& state) {
+  VirtualClock clock;
+  World world(&clock);
+  Random rng(11);
+  Obstacles(world, rng);
   Navigation& nav = world.GetSystem<Navigation>();
-  nav.settings.walkableLayers = 1u;
   nav.Rebuild();
   std::vector<NavAgent*> agents;
   for (int i = 0; i < 50; ++i) {
@@ -56,25 +61,11 @@ void BM_Frame50AgentsWalking(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame50AgentsWalking);
 
-// The 200 x 200 level's static geometry, without agents.
-void Obstacles(World& world) {
-  SceneObject* ground = world.CreateObject("Ground");
-  ground->transform().SetPosition(Vec3(0, -0.5f, 0));
-  ground->AddComponent<BoxCollider>()->size = Vec3(200, 1, 200);
-  Random rng(11);
-  for (int i = 0; i < 60; ++i) {
-    SceneObject* o = world.CreateObject("Obstacle");
-    o->SetLayer(5);
-    o->transform().SetPosition(Vec3(rng.Range(-90.0f, 90.0f), 1.5f, rng.Range(-90.0f, 90.0f)));
-    o->AddComponent<BoxCollider>()->size = Vec3(rng.Range(2.0f, 8.0f), 3, rng.Range(2.0f, 8.0f));
-  }
-  world.GetSystem<Navigation>().settings.walkableLayers = 1u;
-}
-
 // range(0): 0 builds every time, 1 reuses the process's mesh, 2 reads the baked file.
 void BM_LevelMesh(benchmark::State& state) {
   World world;
-  Obstacles(world);
+  Random rng(11);
+  Obstacles(world, rng);
   Navigation& nav = world.GetSystem<Navigation>();
   const std::string folder =
       std::filesystem::temp_directory_path() / ("outpost_bench_mesh_" + std::to_string(::getpid()));
