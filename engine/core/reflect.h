@@ -327,12 +327,22 @@ const FieldType& FieldTypeOf() {
 template <class Owner, class OwnerBase, class C, class M>
 FieldInfo MakeField(std::string name, M C::* member) {
   static_assert(std::is_base_of_v<C, Owner>);
-  return FieldInfo{std::move(name), &FieldTypeOf<M>(),
-                   [member](void* owner) -> void* {
-                     Owner* o = static_cast<Owner*>(static_cast<OwnerBase*>(owner));
-                     return &(o->*member);
-                   },
-                   FieldLimits{}};
+  if constexpr (requires { typename M::ReflectedAs; }) {
+    // A member that wraps its value (to notice code's writes) is seen as the value itself.
+    return FieldInfo{std::move(name), &FieldTypeOf<typename M::ReflectedAs>(),
+                     [member](void* owner) -> void* {
+                       Owner* o = static_cast<Owner*>(static_cast<OwnerBase*>(owner));
+                       return (o->*member).ReflectedAddress();
+                     },
+                     FieldLimits{}};
+  } else {
+    return FieldInfo{std::move(name), &FieldTypeOf<M>(),
+                     [member](void* owner) -> void* {
+                       Owner* o = static_cast<Owner*>(static_cast<OwnerBase*>(owner));
+                       return &(o->*member);
+                     },
+                     FieldLimits{}};
+  }
 }
 
 template <class S>

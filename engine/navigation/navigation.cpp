@@ -581,14 +581,14 @@ void Navigation::Rebuild() {
     Vec3 half(0.5f);
     switch (c->ShapeKind()) {
       case Collider::Shape::Box:
-        half = static_cast<BoxCollider*>(c)->size * 0.5f;
+        half = static_cast<BoxCollider*>(c)->size.get() * 0.5f;
         break;
       case Collider::Shape::Sphere:
         half = Vec3(static_cast<SphereCollider*>(c)->radius);
         break;
       case Collider::Shape::Capsule: {
         auto* cap = static_cast<CapsuleCollider*>(c);
-        half = Vec3(cap->radius, std::max(cap->height * 0.5f, cap->radius), cap->radius);
+        half = Vec3(cap->radius, std::max(cap->height * 0.5f, cap->radius.get()), cap->radius);
         break;
       }
     }

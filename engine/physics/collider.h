@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics/physics_setting.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ inline constexpr double kMaxExtent = 10000;
 
 class Collider : public Component {
  public:
-  bool isTrigger = false;
+  PhysicsSettingField<bool> isTrigger = false;
   Vec3 center{0};  // offset in the object's local space
 
   ~Collider() override;
@@ -61,7 +62,7 @@ class Collider : public Component {
 
 class BoxCollider final : public Collider {
  public:
-  Vec3 size{1};
+  PhysicsSettingField<Vec3> size = Vec3(1);
   void SetSize(const Vec3& s) {
     size = s;
     ShapeChanged();
@@ -76,7 +77,7 @@ class BoxCollider final : public Collider {
 
 class SphereCollider final : public Collider {
  public:
-  float radius = 0.5f;
+  PhysicsSettingField<float> radius = 0.5f;
   void SetRadius(float r) {
     radius = r;
     ShapeChanged();
@@ -92,8 +93,8 @@ class SphereCollider final : public Collider {
 // Upright (along the object's y axis); height is end to end, including both caps.
 class CapsuleCollider final : public Collider {
  public:
-  float radius = 0.5f;
-  float height = 2.0f;
+  PhysicsSettingField<float> radius = 0.5f;
+  PhysicsSettingField<float> height = 2.0f;
   void SetRadius(float r) {
     radius = r;
     ShapeChanged();

@@ -48,7 +48,7 @@ void Rigidbody::WakeUp() {
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (isKinematic) return;
-  float m = std::max(mass, 1e-4f);
+  float m = std::max(mass.get(), 1e-4f);
   switch (mode) {
     case ForceMode::Force:
       pendingForce_ += force;

@@ -144,6 +144,9 @@ struct PhysicsBody final : TransformWatcher, PooledRecord<PhysicsBody> {
   bool pulledAsleep = false;
   bool wakeRequested = false;
   Vec3 pulledVelocity{0}, pulledAngularVelocity{0};
+  // The component's velocities are the simulation's own, written back by the last step: unless code
+  // writes them, the next step need not hand them over again.
+  bool velocitiesPulled = false;
   std::uint64_t movedStep = 0;                      // the last step code placed or rebuilt it for
   btTransform offset = btTransform::getIdentity();  // of a direct shape from the object
   Vec3 lastPos{0};
@@ -354,6 +357,10 @@ struct Physics::Impl {
   // step's candidates carry the value before, so both the pairs of the step before and those
   // entering count while their callbacks run.
   std::uint64_t pairsMark = 1;
+  // The counts of code's writes to the components' settings and velocities when the last step had
+  // taken them all in (see physics_setting.h).
+  std::uint64_t settingsWritesSeen = ~std::uint64_t(0);
+  std::uint64_t velocityWritesSeen = ~std::uint64_t(0);
   // What a collection of only the touched manifolds relies on: no layer or layer filter changed.
   std::uint64_t layerEditsRead = 0;
   bool filtersChanged = true;
@@ -535,7 +542,8 @@ struct Physics::Impl {
     if (HasChanges()) SyncChanges();
   }
 
-  void Pull();
+  // Bodies without parts moved, then every awake body's pose and velocities written back.
+  void Pull(float dt);
 
   bool InKept(const ContactPair& p) const {
     auto it = std::lower_bound(pairs.begin(), pairs.end(), p);

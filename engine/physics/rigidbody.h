@@ -8,6 +8,7 @@
 // (zero unless code set one), so a pooled projectile never keeps the speed of its last life.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics/physics_setting.h"
 
 namespace engine {
 
@@ -20,14 +21,14 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 class Rigidbody final : public Component {
  public:
-  float mass = 1;
-  float drag = 0;  // linear damping per second
-  float angularDrag = 0.05f;
-  bool useGravity = true;
-  bool isKinematic = false;  // moved by its transform only; pushes dynamic bodies
+  PhysicsSettingField<float> mass = 1.0f;
+  PhysicsSettingField<float> drag = 0.0f;  // linear damping per second
+  PhysicsSettingField<float> angularDrag = 0.05f;
+  PhysicsSettingField<bool> useGravity = true;
+  PhysicsSettingField<bool> isKinematic = false;  // moved by its transform only; pushes dynamic bodies
 
-  Vec3 velocity{0};
-  Vec3 angularVelocity{0};  // radians per second, world space
+  VelocityField<Vec3> velocity = Vec3(0);
+  VelocityField<Vec3> angularVelocity = Vec3(0);  // radians per second, world space
 
   ~Rigidbody() override;
   void OnEnable() override;

@@ -133,14 +133,20 @@ void Physics::Impl::IntegrateOutside(PhysicsBody& b, btScalar dt) {
   body.clearForces();
 }
 
-void Physics::Impl::Pull() {
+void Physics::Impl::Pull(float dt) {
   for (auto& bp : bodies) {
     PhysicsBody& b = *bp;
     if (b.kinematicApplied) continue;
     if (Asleep(b)) {
-      if (b.pulledAsleep) continue;  // its rest was written back when it fell asleep
+      if (b.pulledAsleep) {
+        // Its rest was written back when it fell asleep; the library may zero its velocities since,
+        // so a wake hands the component's over again.
+        b.velocitiesPulled = false;
+        continue;
+      }
       b.pulledAsleep = true;
     }
+    if (b.outside) IntegrateOutside(b, dt);
     Rigidbody& rb = *b.component;
     Transform& t = rb.transform();
     pulling = &b;
@@ -154,8 +160,12 @@ void Physics::Impl::Pull() {
     }
     pulling = nullptr;
     b.lastPos = t.Position();
-    rb.velocity = b.pulledVelocity = FromBt(b.body->getLinearVelocity());
-    rb.angularVelocity = b.pulledAngularVelocity = FromBt(b.body->getAngularVelocity());
+    // The step's own results, not code's writes: they are not counted as such.
+    b.pulledVelocity = FromBt(b.body->getLinearVelocity());
+    b.pulledAngularVelocity = FromBt(b.body->getAngularVelocity());
+    rb.velocity.SetFromSimulation(b.pulledVelocity);
+    rb.angularVelocity.SetFromSimulation(b.pulledAngularVelocity);
+    b.velocitiesPulled = true;
   }
 }
 
@@ -267,9 +277,10 @@ void Physics::FixedStep(float dt) {
   if (im.colliders.empty() && im.bodies.empty() && im.pairs.empty() && !im.HasChanges()) return;
   im.SyncForStep(dt);
   im.dyn.stepSimulation(dt, 0, dt);
-  for (auto& b : im.bodies)
-    if (b->outside) Impl::IntegrateOutside(*b, dt);
-  im.Pull();
+  im.Pull(dt);
+  // Every write so far has been looked at; contact callbacks come next.
+  im.settingsWritesSeen = detail::physicsWrites.settings;
+  im.velocityWritesSeen = detail::physicsWrites.velocities;
   const bool all = im.CollectPairs();
 
   // Compare with the pairs touching after the previous step: both lists are sorted by key. After a

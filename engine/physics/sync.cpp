@@ -16,7 +16,7 @@ Vec3 Physics::Impl::Dims(const Collider& c, const Vec3& s) {
   switch (c.ShapeKind()) {
     case Collider::Shape::Box: {
       const auto& box = static_cast<const BoxCollider&>(c);
-      Vec3 h = glm::abs(box.size * s) * 0.5f;
+      Vec3 h = glm::abs(box.size.get() * s) * 0.5f;
       return glm::max(h, Vec3(1e-4f));
     }
     case Collider::Shape::Sphere: {
@@ -135,7 +135,7 @@ void Physics::Impl::RemoveObject(PhysicsCollider& c) {
 void Physics::Impl::ApplyMassAndMode(PhysicsBody& b) {
   Rigidbody& rb = *b.component;
   bool kin = rb.isKinematic;
-  btScalar m = kin ? 0 : std::max(rb.mass, 1e-4f);
+  btScalar m = kin ? 0 : std::max(rb.mass.get(), 1e-4f);
   btVector3 inertia(0, 0, 0);
   if (!kin) {
     if (b.children.empty()) {
@@ -332,19 +332,24 @@ void Physics::Impl::SyncChanges() {
 }
 
 void Physics::Impl::SyncForStep(float dt) {
-  for (auto& c : colliders) {
-    if (c->component->isTrigger != c->triggerApplied) MarkUnresolved(*c);
-    if (!c->unresolved && ShapeFields(*c->component, c->shapeKind) != c->fields) MarkDirty(*c);
-  }
-  for (auto& bp : bodies) {
-    PhysicsBody& b = *bp;
-    Rigidbody& rb = *b.component;
-    if (rb.isKinematic == b.kinematicApplied) continue;
-    if (rb.isKinematic) {
-      rb.velocity = Vec3(0);
-      rb.angularVelocity = Vec3(0);
+  // Settings and velocities are compared with what was applied only after code wrote some.
+  const bool settingsWritten = detail::physicsWrites.settings != settingsWritesSeen;
+  const bool velocitiesWritten = detail::physicsWrites.velocities != velocityWritesSeen;
+  if (settingsWritten) {
+    for (auto& c : colliders) {
+      if (c->component->isTrigger != c->triggerApplied) MarkUnresolved(*c);
+      if (!c->unresolved && ShapeFields(*c->component, c->shapeKind) != c->fields) MarkDirty(*c);
     }
-    if (b.children.size() == 1 && !b.needsRebuild && b.direct != WantsDirect(b)) MarkRebuild(b);
+    for (auto& bp : bodies) {
+      PhysicsBody& b = *bp;
+      Rigidbody& rb = *b.component;
+      if (rb.isKinematic == b.kinematicApplied) continue;
+      if (rb.isKinematic) {
+        rb.velocity = Vec3(0);
+        rb.angularVelocity = Vec3(0);
+      }
+      if (b.children.size() == 1 && !b.needsRebuild && b.direct != WantsDirect(b)) MarkRebuild(b);
+    }
   }
   if (HasChanges()) SyncChanges();
 
@@ -354,10 +359,12 @@ void Physics::Impl::SyncForStep(float dt) {
     btRigidBody& body = *b.body;
     if (Asleep(b)) {
       // Left alone, a sleeper needs nothing; anything code did to it since wakes it.
-      const bool poked = b.wakeRequested || rb.isKinematic || rb.mass != b.massApplied ||
-                         rb.useGravity != b.gravityApplied || rb.drag != b.dragApplied ||
-                         rb.angularDrag != b.angularDragApplied || rb.velocity != b.pulledVelocity ||
-                         rb.angularVelocity != b.pulledAngularVelocity ||
+      const bool poked = b.wakeRequested ||
+                         (settingsWritten &&
+                          (rb.isKinematic || rb.mass != b.massApplied || rb.useGravity != b.gravityApplied ||
+                           rb.drag != b.dragApplied || rb.angularDrag != b.angularDragApplied)) ||
+                         (velocitiesWritten && (rb.velocity.get() != b.pulledVelocity ||
+                                                rb.angularVelocity.get() != b.pulledAngularVelocity)) ||
                          (rb.pendingAny_ &&
                           (rb.pendingForce_ != Vec3(0) || rb.pendingTorque_ != Vec3(0) ||
                            rb.pendingTorqueImpulse_ != Vec3(0) || rb.pendingAngularAcceleration_ != Vec3(0)));
@@ -398,10 +405,15 @@ void Physics::Impl::SyncForStep(float dt) {
       b.gravityPulls = pulls;
     }
     // Most bodies (bullets in flight) have nothing pending: they only take their velocities.
+    // Velocities the last step wrote back and no code wrote since are the body's already.
+    const bool velocitiesHeld = b.velocitiesPulled && !velocitiesWritten;
+    b.velocitiesPulled = false;
     if (!rb.isKinematic) {
       if (rb.pendingAny_) rb.angularVelocity += rb.pendingAngularAcceleration_ * dt;
-      body.setLinearVelocity(ToBt(rb.velocity));
-      body.setAngularVelocity(ToBt(rb.angularVelocity));
+      if (!velocitiesHeld || rb.pendingAny_) {
+        body.setLinearVelocity(ToBt(rb.velocity));
+        body.setAngularVelocity(ToBt(rb.angularVelocity));
+      }
       if (rb.pendingAny_) {
         if (rb.pendingForce_ != Vec3(0)) body.applyCentralForce(ToBt(rb.pendingForce_));
         if (rb.pendingTorque_ != Vec3(0)) body.applyTorque(ToBt(rb.pendingTorque_));

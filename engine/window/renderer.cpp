@@ -612,7 +612,7 @@ void SceneRenderer::DrawWorld(World& world, const Viewport& viewport) {
     const Mat4 at = glm::translate(m, c.center);
     switch (c.ShapeKind()) {
       case Collider::Shape::Box:
-        g.Shape(Gl::kCube, glm::scale(at, static_cast<const BoxCollider&>(c).size), color);
+        g.Shape(Gl::kCube, glm::scale(at, static_cast<const BoxCollider&>(c).size.get()), color);
         break;
       case Collider::Shape::Sphere: {
         const float radius = static_cast<const SphereCollider&>(c).radius;
@@ -621,7 +621,7 @@ void SceneRenderer::DrawWorld(World& world, const Viewport& viewport) {
       }
       case Collider::Shape::Capsule: {
         const auto& cap = static_cast<const CapsuleCollider&>(c);
-        const float r = std::max(cap.radius, 0.0f), body = std::max(cap.height - 2 * r, 0.0f);
+        const float r = std::max(cap.radius.get(), 0.0f), body = std::max(cap.height - 2 * r, 0.0f);
         if (body > 0) g.Shape(Gl::kCylinder, glm::scale(at, Vec3(2 * r, body, 2 * r)), color);
         for (float end : {-0.5f, 0.5f}) {
           const Mat4 cap = glm::translate(at, Vec3(0, end * body, 0));
@@ -651,13 +651,13 @@ void SceneRenderer::DrawWorld(World& world, const Viewport& viewport) {
   // bag along, each bag a lit rounded lump in its own shade over a darker core.
   auto drawSandbags = [&](const BoxCollider& box, const Mat4& m, float height, const Color& sand,
                           std::uint64_t seed) {
-    const bool alongX = box.size.x >= box.size.z;
-    const float length = alongX ? box.size.x : box.size.z, depth = alongX ? box.size.z : box.size.x;
+    const bool alongX = box.size->x >= box.size->z;
+    const float length = alongX ? box.size->x : box.size->z, depth = alongX ? box.size->z : box.size->x;
     const int rows = std::max(1, int(std::lround(height / 0.3f)));
     const float bagH = height / float(rows);
     const int perRow = std::max(1, int(std::lround(length / 0.75f)));
     const float bagL = length / float(perRow);
-    const float base = box.center.y - box.size.y * 0.5f;
+    const float base = box.center.y - box.size->y * 0.5f;
     auto place = [&](float along, float y) {
       return alongX ? Vec3(box.center.x + along, y, box.center.z)
                     : Vec3(box.center.x, y, box.center.z + along);
@@ -704,14 +704,14 @@ void SceneRenderer::DrawWorld(World& world, const Viewport& viewport) {
     if (shape == Shape::Frame) {
       // Cut down to its lower `height`: a cabin's floor and rail, below the eyes of those inside.
       Vec3 centre = box.center, size = box.size;
-      if (look && look->height > 0 && look->height < box.size.y) {
+      if (look && look->height > 0 && look->height < box.size->y) {
         size.y = look->height;
-        centre.y -= (box.size.y - look->height) * 0.5f;
+        centre.y -= (box.size->y - look->height) * 0.5f;
       }
       drawFrame(centre, size, model, color, std::max(look ? look->edge : 0.15f, 0.01f));
     } else {
-      const float height = look && look->height > 0 ? look->height : look ? box.size.y : kLowWallHeight;
-      drawSandbags(box, model, std::min(height, box.size.y), tinted ? color : kSand, o.Id().Key());
+      const float height = look && look->height > 0 ? look->height : look ? box.size->y : kLowWallHeight;
+      drawSandbags(box, model, std::min(height, box.size->y), tinted ? color : kSand, o.Id().Key());
     }
   };
   world.VisitActive([&](Component* comp) {

@@ -255,8 +255,8 @@ std::vector<ScreenRect> LiveEnemiesInView(World& world) {
     ScreenRect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
     bool inFront = true;
     for (int i = 0; i < 8; ++i) {
-      const Vec3 corner =
-          box->center + box->size * Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+      const Vec3 corner = box->center + box->size.get() * Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f,
+                                                               i & 4 ? 0.5f : -0.5f);
       const Vec3 p = camera->WorldToScreenPoint(Vec3(m * Vec4(corner, 1)));
       inFront = inFront && p.z > 0;
       r.min = glm::min(r.min, Vec2(p));

@@ -72,7 +72,7 @@ TEST_F(FlyingEnemies, EachDeathLeavesExactlyOneWreckAlsoAfterReuse) {
   EXPECT_EQ(Wrecks(), 1);
   for (engine::Rigidbody* part :
        world().ActiveScene().Roots().back()->GetComponentsInChildren<engine::Rigidbody>())
-    EXPECT_GT(glm::length(part->velocity), 0) << "a wreck part got no impulse";
+    EXPECT_GT(glm::length(part->velocity.get()), 0) << "a wreck part got no impulse";
 
   // Switched off without dying, then reused twice: still one wreck per death.
   drone->SetActive(true);

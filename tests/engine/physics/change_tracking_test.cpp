@@ -331,23 +331,23 @@ TEST_F(ChangeTrackingTest, AFallingBodyKeepsFallingAtTheWorldsGravityThroughChan
   Physics& physics = world().GetSystem<Physics>();
   const float dt = 0.02f;
   physics.Simulate(dt);
-  float v = rb->velocity.y;
+  float v = rb->velocity->y;
   EXPECT_NEAR(v, -9.81f * dt, 1e-4f);
   rb->mass = 7;
   physics.Simulate(dt);
-  EXPECT_NEAR(rb->velocity.y - v, -9.81f * dt, 1e-4f);
-  v = rb->velocity.y;
+  EXPECT_NEAR(rb->velocity->y - v, -9.81f * dt, 1e-4f);
+  v = rb->velocity->y;
   physics.SetGravity(Vec3(0, -2, 0));
   physics.Simulate(dt);
-  EXPECT_NEAR(rb->velocity.y - v, -2 * dt, 1e-4f);
-  v = rb->velocity.y;
+  EXPECT_NEAR(rb->velocity->y - v, -2 * dt, 1e-4f);
+  v = rb->velocity->y;
   rb->useGravity = false;
   physics.Simulate(dt);
-  EXPECT_NEAR(rb->velocity.y, v, 1e-5f);
+  EXPECT_NEAR(rb->velocity->y, v, 1e-5f);
   rb->useGravity = true;
   rb->mass = 0.5f;
   physics.Simulate(dt);
-  EXPECT_NEAR(rb->velocity.y - v, -2 * dt, 1e-4f);
+  EXPECT_NEAR(rb->velocity->y - v, -2 * dt, 1e-4f);
 }
 
 }  // namespace

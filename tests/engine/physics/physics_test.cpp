@@ -195,7 +195,7 @@ TEST_F(PhysicsTest, FallingBodyLandsStaysAndReportsContactOnce) {
   EXPECT_EQ(ballLog->lastContact.thisCollider, ball->GetComponent<Collider>());
   EXPECT_NEAR(ballLog->lastContact.normal.y, 1, 1e-3f);
   EXPECT_EQ(ballLog->lastContact.rigidbody, nullptr);
-  EXPECT_NEAR(glm::length(ball->GetComponent<Rigidbody>()->velocity), 0, 0.05f);
+  EXPECT_NEAR(glm::length(ball->GetComponent<Rigidbody>()->velocity.get()), 0, 0.05f);
 
   // Lifted off by code: one exit each side; it falls and touches again.
   ball->transform().SetPosition(Vec3(0, 3, 0));
@@ -283,18 +283,18 @@ TEST_F(PhysicsTest, KinematicSwitchAndForceModes) {
   rb->velocity = Vec3(0);
   rb->AddForce(Vec3(0, 0, 100), ForceMode::Force);  // one step: dv = F/m * dt = 1
   physics().Simulate(0.02f);
-  EXPECT_NEAR(rb->velocity.z, 1, 1e-4f);
+  EXPECT_NEAR(rb->velocity->z, 1, 1e-4f);
   physics().Simulate(0.02f);
-  EXPECT_NEAR(rb->velocity.z, 1, 1e-4f);  // forces last one step
+  EXPECT_NEAR(rb->velocity->z, 1, 1e-4f);  // forces last one step
   rb->AddForce(Vec3(0, 0, 50), ForceMode::Acceleration);
   physics().Simulate(0.02f);
-  EXPECT_NEAR(rb->velocity.z, 2, 1e-4f);
+  EXPECT_NEAR(rb->velocity->z, 2, 1e-4f);
   rb->AddTorque(Vec3(0, 3, 0), ForceMode::VelocityChange);
   EXPECT_EQ(rb->angularVelocity, Vec3(0, 3, 0));
   rb->drag = 5;
-  float before = rb->velocity.z;
+  float before = rb->velocity->z;
   physics().Simulate(0.02f);
-  EXPECT_NEAR(rb->velocity.z, before / 1.1f, 1e-3f);
+  EXPECT_NEAR(rb->velocity->z, before / 1.1f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, DeactivationClearsVelocityForPoolReuse) {
@@ -402,7 +402,7 @@ TEST_F(PhysicsTest, BodyWithoutPartsMovesExactlyAsOneWithAPart) {
     physics().Simulate(0.02f);
   }
   same("after forces, gravity and drag");
-  EXPECT_LT(a->velocity.x, 30 / 1.1f);
+  EXPECT_LT(a->velocity->x, 30 / 1.1f);
   EXPECT_NE(bare->transform().Rotation(), Quat(1, 0, 0, 0));
 
   // Moved by code: it goes on from there with its velocity.
@@ -431,7 +431,7 @@ TEST_F(PhysicsTest, BodyWithoutPartsMovesExactlyAsOneWithAPart) {
   a->angularDrag = 0;
   a->AddTorque(Vec3(0, 0.5f, 0));
   physics().Simulate(0.02f);
-  EXPECT_NEAR(a->angularVelocity.y, 0.5f / (0.1f * 0.25f) * 0.02f, 1e-4f);
+  EXPECT_NEAR(a->angularVelocity->y, 0.5f / (0.1f * 0.25f) * 0.02f, 1e-4f);
 }
 
 std::vector<Vec3> RunScript() {

@@ -111,8 +111,8 @@ TEST(SleepTest, RestingStackSleepsAndEveryCauseWakesIt) {
     // Left alone, it settles and sleeps again.
     s.tw.StepSeconds(4.0);
     EXPECT_TRUE(s.topBody->IsSleeping() || s.top->transform().Position().y < -5)
-        << s.top->transform().Position().y << " " << glm::length(s.topBody->velocity) << " "
-        << glm::length(s.topBody->angularVelocity);
+        << s.top->transform().Position().y << " " << glm::length(s.topBody->velocity.get()) << " "
+        << glm::length(s.topBody->angularVelocity.get());
   }
 }
 
@@ -168,6 +168,27 @@ TEST(SleepTest, ContactsAndTriggersReportAcrossSleep) {
   s.tw.StepSeconds(2.0);
   EXPECT_EQ(std::count(topLog->calls.begin(), topLog->calls.end(), "enter:Bottom"), 2);
   EXPECT_EQ(std::count(topLog->calls.begin(), topLog->calls.end(), "exit:Bottom"), 1);
+}
+
+// Code run by a contact callback is code like any other: what it writes into a sleeper wakes it.
+class PushOnLanding : public Component {
+ public:
+  Rigidbody* target = nullptr;
+  void OnContactEnter(const Contact&) override {
+    if (target) target->velocity = Vec3(0, 0, 2);
+  }
+};
+
+TEST(SleepTest, AVelocityWrittenInAContactCallbackWakesASleeper) {
+  Stack s;
+  s.tw.StepSeconds(2.0);
+  ASSERT_TRUE(s.Asleep());
+  s.Solid("Pad", Vec3(40, -0.5f, 0), Vec3(2, 1, 2));
+  SceneObject* faller = s.Crate("Faller", Vec3(40, 1, 0));
+  faller->AddComponent<PushOnLanding>()->target = s.topBody;
+  s.tw.StepSeconds(1.0);
+  EXPECT_FALSE(s.topBody->IsSleeping());
+  EXPECT_GT(s.top->transform().Position().z, 0.01f);
 }
 
 // A sleeping pair's contact points are not read again each step: what decides whether they count
