@@ -231,6 +231,8 @@ class Dispatcher final : public btCollisionDispatcher {
   // kinematic and not placed by code), keeps its contact points as they are: a resting contact
   // stays touching without the narrowphase.
   static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+  // The narrowphase for a pair that may have moved, and the marking of the manifolds it wrote.
+  [[gnu::noinline]] void Collide(btBroadphasePair& pair, const btDispatcherInfo& info);
   Physics::Impl* impl_;
   // Parallel to the library's manifold array, whose order it keeps (a manifold knows its index).
   std::vector<ManifoldState> states_;

@@ -24,16 +24,19 @@ bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObj
   return impl_->PairAllowed(a, b);
 }
 void Dispatcher::Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
-  auto& self = static_cast<Dispatcher&>(d);
-  const Physics::Impl& im = *self.impl_;
+  // Called for every overlapping pair each step, most of them frozen: kept to the test alone.
+  const Physics::Impl& im = *static_cast<Dispatcher&>(d).impl_;
   if (pair.m_algorithm && im.Frozen(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)) &&
       im.Frozen(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
     return;
-  btCollisionDispatcher::defaultNearCallback(pair, d, info);
+  static_cast<Dispatcher&>(d).Collide(pair, info);
+}
+void Dispatcher::Collide(btBroadphasePair& pair, const btDispatcherInfo& info) {
+  btCollisionDispatcher::defaultNearCallback(pair, *this, info);
   if (!pair.m_algorithm) return;
-  self.scratch_.resize(0);
-  pair.m_algorithm->getAllContactManifolds(self.scratch_);
-  for (int i = 0; i < self.scratch_.size(); ++i) self.Touch(self.scratch_[i]);
+  scratch_.resize(0);
+  pair.m_algorithm->getAllContactManifolds(scratch_);
+  for (int i = 0; i < scratch_.size(); ++i) Touch(scratch_[i]);
 }
 void Dispatcher::Touch(btPersistentManifold* m) {
   ManifoldState& state = states_[static_cast<std::size_t>(m->m_index1a)];
