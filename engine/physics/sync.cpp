@@ -372,7 +372,9 @@ void Physics::Impl::SyncForStep(float dt) {
       Wake(b);
     }
     b.wakeRequested = false;
-    if (rb.isKinematic != b.kinematicApplied || rb.mass != b.massApplied) {
+    // What was applied stays so until code writes a setting; a new body has none applied yet (no
+    // step's damping, no gravity).
+    if (settingsWritten && (rb.isKinematic != b.kinematicApplied || rb.mass != b.massApplied)) {
       if (rb.isKinematic && !b.kinematicApplied) {
         rb.velocity = Vec3(0);
         rb.angularVelocity = Vec3(0);
@@ -388,7 +390,8 @@ void Physics::Impl::SyncForStep(float dt) {
       body.forceActivationState(b.movedStep == step ? ACTIVE_TAG : ISLAND_SLEEPING);
       body.setDeactivationTime(0);
     }
-    if (rb.drag != b.dragApplied || rb.angularDrag != b.angularDragApplied || dt != b.dtApplied) {
+    if (dt != b.dtApplied ||
+        (settingsWritten && (rb.drag != b.dragApplied || rb.angularDrag != b.angularDragApplied))) {
       body.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
       // As the library damps, once per setting rather than every step.
       b.linearKeep = btPow(btScalar(1) - body.getLinearDamping(), dt);
@@ -397,12 +400,14 @@ void Physics::Impl::SyncForStep(float dt) {
       b.angularDragApplied = rb.angularDrag;
       b.dtApplied = dt;
     }
-    b.gravityApplied = rb.useGravity;
-    const bool pulls = rb.useGravity && !rb.isKinematic;
-    if (!b.gravitySet || pulls != b.gravityPulls) {
-      body.setGravity(pulls ? ToBt(gravity) : btVector3(0, 0, 0));
-      b.gravitySet = true;
-      b.gravityPulls = pulls;
+    if (settingsWritten || !b.gravitySet) {
+      b.gravityApplied = rb.useGravity;
+      const bool pulls = rb.useGravity && !rb.isKinematic;
+      if (!b.gravitySet || pulls != b.gravityPulls) {
+        body.setGravity(pulls ? ToBt(gravity) : btVector3(0, 0, 0));
+        b.gravitySet = true;
+        b.gravityPulls = pulls;
+      }
     }
     // Most bodies (bullets in flight) have nothing pending: they only take their velocities.
     // Velocities the last step wrote back and no code wrote since are the body's already.

@@ -323,6 +323,25 @@ TEST_F(PhysicsTest, DeactivationClearsVelocityForPoolReuse) {
   EXPECT_NEAR(bullet->transform().Position().z, 1, 0.05f);
 }
 
+// A pooled body coming back may take over the simulation record of another body that left; it still
+// moves by its own settings, though none of them was written since.
+TEST_F(PhysicsTest, APooledBodyDampsByItsOwnDragWhicheverRecordItTakes) {
+  SceneObject* slow = Ball("Slow", Vec3(0, 0, 0), 0.1f);
+  auto* slowBody = slow->GetComponent<Rigidbody>();
+  slowBody->useGravity = false;
+  slowBody->drag = 5;
+  slow->SetActive(false);  // waits in its pool
+  SceneObject* fast = Ball("Fast", Vec3(0, 5, 0), 0.1f);
+  fast->GetComponent<Rigidbody>()->useGravity = false;  // no drag
+  StepSeconds(0.1);
+  fast->SetActive(false);
+  StepSeconds(0.1);
+  slow->SetActive(true);
+  slowBody->velocity = Vec3(0, 0, 10);
+  physics().Simulate(0.02f);
+  EXPECT_NEAR(slowBody->velocity->z, 10 / 1.1f, 1e-3f);
+}
+
 // A body without parts (the game's bullets) stays out of the collision search until it gets a
 // shape: it still flies and falls, is hit by nothing, and collides as soon as a part is added.
 TEST_F(PhysicsTest, BodyWithoutPartsFliesAndCollidesOnceItHasAPart) {
