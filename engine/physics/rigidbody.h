@@ -1,6 +1,7 @@
 #pragma once
-// A simulated body. Velocities are plain fields: read them after a step, set them at any time (the
-// next step starts from what they hold).
+// A simulated body. Velocities and settings are public fields that read as their values: read them
+// after a step, set them at any time (the next step starts from what they hold); their members are
+// read through -> (`body->velocity->y`), since each write is counted (physics_setting.h).
 //
 // Deactivation and pools: a body whose object is deactivated (or whose component is disabled)
 // leaves the simulation at once and its velocities and pending forces are cleared. When it comes
