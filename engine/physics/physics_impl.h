@@ -213,7 +213,7 @@ class Dispatcher final : public btCollisionDispatcher {
   // Whether a manifold the last collection read (or one written since) has gone: its pairs are
   // looked at again. The pointer is only compared (the manifold may be gone, its place reused).
   bool Lost(const btPersistentManifold* m) const {
-    return std::find(lost_.begin(), lost_.end(), m) != lost_.end();
+    return !lost_.empty() && std::find(lost_.begin(), lost_.end(), m) != lost_.end();
   }
   // More went at once than are kept track of: only a full reading sees every pair they took along.
   bool LostCollected() const { return lostCollected_; }

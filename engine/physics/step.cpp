@@ -297,12 +297,13 @@ void Physics::FixedStep(float dt) {
   auto& updates = im.updates;
   events.clear();
   updates.clear();
+  const std::size_t before = pairs.size(), after = now.size();
   std::size_t i = 0, j = 0;
-  while (i < pairs.size() || j < now.size()) {
-    if (j == now.size() || (i < pairs.size() && pairs[i] < now[j])) {
+  while (i < before || j < after) {
+    if (j == after || (i < before && pairs[i] < now[j])) {
       if (revisited(pairs[i])) events.emplace_back(pairs[i], false);
       ++i;
-    } else if (i == pairs.size() || now[j] < pairs[i]) {
+    } else if (i == before || now[j] < pairs[i]) {
       events.emplace_back(now[j++], true);
     } else {
       updates.emplace_back(i++, j++);
