@@ -48,12 +48,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 // The broadphase walk of a ray: each object whose bounds it crosses is tested exactly.
 class RayWalk final : public btBroadphaseRayCallback {
  public:
-  RayWalk(RayCallback& cb, const btVector3& from, const btVector3& to)
-      : cb_(cb),
-        from_(from),
-        to_(to),
-        fromT_(btMatrix3x3::getIdentity(), from),
-        toT_(btMatrix3x3::getIdentity(), to) {
+  RayWalk(RayCallback& cb, const btVector3& from, const btVector3& to) : cb_(cb), from_(from), to_(to) {
     // As the library sets up its own walk.
     btVector3 dir = (to - from).normalized();
     for (int i = 0; i < 3; ++i) {
@@ -68,7 +63,9 @@ class RayWalk final : public btBroadphaseRayCallback {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
     const btCollisionShape& shape = *o->getCollisionShape();
     if (!RayTested(shape)) {
-      btCollisionWorld::rayTestSingle(fromT_, toT_, o, &shape, o->getWorldTransform(), cb_);
+      // Made only here: most rays meet no shape the exact tests leave to the library.
+      const btTransform fromT(btMatrix3x3::getIdentity(), from_), toT(btMatrix3x3::getIdentity(), to_);
+      btCollisionWorld::rayTestSingle(fromT, toT, o, &shape, o->getWorldTransform(), cb_);
     } else if (shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
       const auto& compound = static_cast<const btCompoundShape&>(shape);
       for (int i = 0; i < compound.getNumChildShapes(); ++i)
@@ -87,7 +84,6 @@ class RayWalk final : public btBroadphaseRayCallback {
   }
   RayCallback& cb_;
   btVector3 from_, to_;
-  btTransform fromT_, toT_;
 };
 
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
